@@ -1,0 +1,409 @@
+// The components the main window is made of: plain objects holding their design properties and
+// events, realised on a window system through the Port.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/port.h"
+
+namespace forms {
+
+// Colours. System colours carry 0xFF in the top byte and the system colour index below.
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clSystemColor = 0xFF000000;
+constexpr TColor clWindowText = clSystemColor | 8;
+constexpr TColor clBtnFace = clSystemColor | 15;
+
+// The RGB value of a colour; system colours get the classic values of the current Windows theme
+// (button face 240, 240, 240; window text black).
+TColor ColorToRGB(TColor color);
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Modifier keys and mouse buttons held during an event, and the double-click flag.
+using TShiftState = unsigned;
+constexpr TShiftState ssShift = 1u << 0;
+constexpr TShiftState ssAlt = 1u << 1;
+constexpr TShiftState ssCtrl = 1u << 2;
+constexpr TShiftState ssLeft = 1u << 3;
+constexpr TShiftState ssRight = 1u << 4;
+constexpr TShiftState ssMiddle = 1u << 5;
+constexpr TShiftState ssDouble = 1u << 6;
+
+// A keyboard shortcut: a virtual key code, plus modifier bits.
+using TShortCut = std::uint16_t;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+constexpr TShortCut vkReturn = 13;
+constexpr TShortCut vkEscape = 27;
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+using TMouseEvent =
+    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+
+// A list of text lines.
+class TStringList {
+public:
+    int Count() const { return static_cast<int>(Strings.size()); }
+    const std::string& operator[](int index) const { return Strings.at(static_cast<size_t>(index)); }
+    void Add(std::string line) { Strings.push_back(std::move(line)); }
+    void Assign(const TStringList& source) { Strings = source.Strings; }
+    void Clear() { Strings.clear(); }
+
+    std::vector<std::string> Strings;
+};
+
+// A component owns the components created with it as owner and frees them with itself.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    // The owned components, in the order they were created.
+    const std::vector<TComponent*>& Components() const { return components_; }
+    TComponent* FindComponent(const std::string& name) const;
+
+    std::string Name;
+
+private:
+    TComponent* owner_;
+    std::vector<TComponent*> components_;
+};
+
+class TFont {
+public:
+    std::string Name = "Tahoma";
+    int Height = 13;  // character height in pixels
+    bool Bold = false;
+    TColor Color = clWindowText;
+
+    // The size in points at the design density of 96 dots per inch (positive: character height).
+    void SetSize(int points);
+    int Size() const;
+    FontState state() const;
+};
+
+class TPen {
+public:
+    TColor Color = clBlack;
+    int Width = 1;
+    PenState state() const { return PenState{ColorToRGB(Color), Width}; }
+};
+
+class TBrush {
+public:
+    TColor Color() const { return color_; }
+    // Giving a clear brush a colour makes it solid again.
+    void SetColor(TColor color);
+    TBrushStyle Style = TBrushStyle::bsSolid;
+    BrushState state() const { return BrushState{ColorToRGB(color_), Style}; }
+
+private:
+    TColor color_ = clWhite;
+};
+
+class TBitmap;
+
+// Drawing operations with a pen, a brush and a font, on a device of the port.
+class TCanvas {
+public:
+    explicit TCanvas(std::function<CanvasDevice&()> device) : device_(std::move(device)) {}
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    void Rectangle(int left, int top, int right, int bottom);
+    void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
+    void Ellipse(int left, int top, int right, int bottom);
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void TextOut(int x, int y, const std::string& text);
+    int TextWidth(const std::string& text);
+    void Draw(int x, int y, TBitmap& bitmap);
+    TPoint PenPos() const { return penPos_; }
+
+private:
+    std::function<CanvasDevice&()> device_;
+    TPoint penPos_;
+};
+
+// An off-screen bitmap, white throughout when sized.
+class TBitmap {
+public:
+    TBitmap() = default;
+    void SetSize(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    TCanvas& Canvas() { return canvas_; }
+    CanvasDevice& device();
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::unique_ptr<CanvasDevice> device_;
+    TCanvas canvas_{[this]() -> CanvasDevice& { return device(); }};
+};
+
+enum class TAlign { alNone, alLeft, alClient };
+enum class TBevelCut { bvNone, bvRaised };
+enum class TBorderStyle { bsNone, bsSingle };
+enum class TScrollStyle { ssNone, ssBoth };
+
+class TWinControl;
+
+// Anything with a place in the window.
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+
+    TWinControl* Parent() const { return parent_; }
+    void SetParent(TWinControl* parent);
+
+    void SetBounds(int left, int top, int width, int height);
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    TAlign Align = TAlign::alNone;
+    bool Visible = true;
+    TColor Color = clBtnFace;
+    bool ParentFont = true;
+    TFont Font;
+    // The font the control is drawn with: its own, or with ParentFont its parent's.
+    const TFont& EffectiveFont() const;
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+
+    int TabOrder = -1;
+    bool TabStop = false;
+
+private:
+    TWinControl* parent_ = nullptr;
+    std::string caption_;
+};
+
+// A control that holds other controls.
+class TWinControl : public TControl {
+public:
+    using TControl::TControl;
+    // The child controls, in the order they were given this parent.
+    const std::vector<TControl*>& Controls() const { return controls_; }
+
+private:
+    friend class TControl;
+    std::vector<TControl*> controls_;
+};
+
+class TPanel : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    TBevelCut BevelOuter = TBevelCut::bvRaised;
+};
+
+class TLabel : public TControl {
+public:
+    using TControl::TControl;
+    bool AutoSize = true;
+    bool Transparent = false;
+};
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* owner);
+    TNotifyEvent OnClick;
+    // A click by the user (or the keyboard); runs OnClick inside the application's guard.
+    void Click();
+};
+
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* owner);
+    TStringList Lines;
+    TBorderStyle BorderStyle = TBorderStyle::bsSingle;
+    TScrollStyle ScrollBars = TScrollStyle::ssNone;
+    bool WordWrap = true;
+    bool ReadOnly = false;
+};
+
+class TListBox : public TWinControl {
+public:
+    explicit TListBox(TComponent* owner);
+    TStringList Items;
+    int ItemHeight = 13;
+    bool Sorted = false;
+};
+
+class TPaintBox : public TControl {
+public:
+    explicit TPaintBox(TComponent* owner);
+    // The canvas that draws straight onto the paint box; it keeps its pen, brush and font.
+    TCanvas& Canvas() { return canvas_; }
+    TNotifyEvent OnPaint;
+    TMouseEvent OnMouseDown;
+    // Requests a repaint from the window system.
+    void Invalidate();
+    // The window system's paint request; runs OnPaint inside the application's guard.
+    void Paint();
+    // A mouse button went down at (x, y) relative to the paint box.
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+
+private:
+    TCanvas canvas_;
+};
+
+class TTimer : public TComponent {
+public:
+    using TComponent::TComponent;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    unsigned Interval() const { return interval_; }
+    void SetInterval(unsigned milliseconds);
+    TNotifyEvent OnTimer;
+    // A tick from the window system; runs OnTimer inside the guard while the timer is on.
+    void Timer();
+
+private:
+    bool enabled_ = true;
+    unsigned interval_ = 1000;
+};
+
+class TMenuItem : public TComponent {
+public:
+    using TComponent::TComponent;
+    std::string Caption;
+    TShortCut ShortCut = 0;
+    bool Visible = true;
+    TNotifyEvent OnClick;
+    // Chosen in the menu or by its shortcut; runs OnClick inside the guard.
+    void Click();
+};
+
+class TMainMenu : public TComponent {
+public:
+    using TComponent::TComponent;
+    // The top-level items, in menu-bar order.
+    std::vector<TMenuItem*> Items;
+};
+
+class TFileDialog : public TComponent {
+public:
+    enum class Kind { Open, Save };
+    TFileDialog(TComponent* owner, Kind kind) : TComponent(owner), DialogKind(kind) {}
+    const Kind DialogKind;
+    std::string DefaultExt;  // without the dot
+    std::string Filter;      // "Description|pattern" pairs joined by "|"
+    std::string FileName;    // the name last chosen, proposed again
+    // Runs the dialog modally; true when the user confirmed a name (then in FileName).
+    bool Execute();
+};
+
+class TOpenDialog : public TFileDialog {
+public:
+    explicit TOpenDialog(TComponent* owner) : TFileDialog(owner, Kind::Open) {}
+};
+
+class TSaveDialog : public TFileDialog {
+public:
+    explicit TSaveDialog(TComponent* owner) : TFileDialog(owner, Kind::Save) {}
+};
+
+// "name" with ".ext" added when the last path segment has no extension; ext without its dot.
+std::string applyDefaultExtension(const std::string& name, const std::string& ext);
+
+enum class TPosition { poDesigned, poScreenCenter };
+
+// A top-level window.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    TBorderStyle BorderStyle = TBorderStyle::bsSingle;  // bsSingle: fixed size
+    bool BorderIconsMinimize = false;
+    bool BorderIconsMaximize = false;
+    TPosition Position = TPosition::poScreenCenter;
+    bool Scaled = false;  // sizes and fonts stay in pixels
+    TMainMenu* Menu = nullptr;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnDestroy;
+
+    // Finds the menu item with this shortcut (visible or not) and clicks it; true if one acted.
+    bool IsShortCut(TShortCut shortCut);
+    // Closes the window: the message loop ends once the handler in progress has returned.
+    void Close();
+    // The tab-stop controls in tab order.
+    std::vector<TWinControl*> TabOrderList() const;
+};
+
+class TApplication {
+public:
+    explicit TApplication(Port& port);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize() {}
+    std::string Title;
+    TForm* MainForm() const { return mainForm_; }
+
+    // Creates a form from its design, then runs its OnCreate; the first is the main form.
+    template <class Form>
+    void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>(nullptr);
+        reference = form.get();
+        adoptForm(std::move(form));
+    }
+
+    // Shows the main form (OnShow), runs the message loop until it is closed, destroys the forms.
+    void Run();
+    // Dispatches every waiting event, then returns.
+    void ProcessMessages();
+    // Ends the message loop.
+    void Terminate();
+
+    // Runs a handler; an exception becomes the error box and the loop goes on.
+    void Guard(const std::function<void()>& handler) noexcept;
+    // The error box: the text, "." added when its last character comes after ".", the title as
+    // caption, the stop icon, OK.
+    void ShowException(const std::string& message);
+    // The plain message box with the title as caption.
+    void ShowMessage(const std::string& text);
+
+    Port& port() { return port_; }
+
+private:
+    void adoptForm(std::unique_ptr<TForm> form);
+    Port& port_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
+};
+
+// The error box's text: the message, followed by "." when its last character comes after ".".
+std::string exceptionBoxText(const std::string& message);
+
+// The one application object of the process (set while a TApplication exists).
+extern TApplication* Application;
+
+}  // namespace forms

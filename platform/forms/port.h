@@ -1,0 +1,124 @@
+// The one interface through which the component layer talks to a window system.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace forms {
+
+class TControl;
+class TFileDialog;
+class TForm;
+class TPaintBox;
+class TTimer;
+
+// A colour: 0x00BBGGRR, or a system colour (top byte 0xFF, the system colour index below).
+using TColor = std::uint32_t;
+
+// Shapes take (left, top, right, bottom) with right and bottom just outside the shape.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const TRect&) const = default;
+};
+
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+enum class TBrushStyle { bsSolid, bsClear };
+
+// The pen, brush and font a canvas operation is made with, colours already resolved to RGB.
+struct PenState {
+    TColor color = 0;
+    int width = 1;
+    bool operator==(const PenState&) const = default;
+};
+
+struct BrushState {
+    TColor color = 0xFFFFFF;
+    TBrushStyle style = TBrushStyle::bsSolid;
+    bool operator==(const BrushState&) const = default;
+};
+
+struct FontState {
+    std::string name;
+    int height = 0;  // character height in pixels (the em size, without internal leading)
+    bool bold = false;
+    TColor color = 0;
+    bool operator==(const FontState&) const = default;
+};
+
+// A drawing surface: an off-screen bitmap or the face of a paint box. Drawing follows the
+// classic Windows rules: a shape is filled with the brush (unless clear) and outlined with the
+// pen, a line leaves out its end point, text is placed by its top-left corner and has a
+// background only while the brush is solid.
+class CanvasDevice {
+public:
+    virtual ~CanvasDevice() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void rectangle(const TRect& bounds, const PenState& pen, const BrushState& brush) = 0;
+    virtual void roundRect(const TRect& bounds, int cornerWidth, int cornerHeight,
+                           const PenState& pen, const BrushState& brush) = 0;
+    virtual void ellipse(const TRect& bounds, const PenState& pen, const BrushState& brush) = 0;
+    virtual void line(TPoint from, TPoint to, const PenState& pen) = 0;
+    virtual void textOut(int x, int y, const std::string& utf8Text, const FontState& font,
+                         const BrushState& brush) = 0;
+    virtual int textWidth(const std::string& utf8Text, const FontState& font) = 0;
+    // Copies a bitmap made by the same port, opaque, with its top-left corner at (x, y).
+    virtual void draw(int x, int y, CanvasDevice& bitmap) = 0;
+};
+
+enum class MessageBoxIcon { None, Stop };
+
+// A window system. The component layer calls it; it calls back into the components
+// (TButton::Click, TPaintBox::Paint and MouseDown, TTimer::Timer, TForm::IsShortCut,
+// TForm::Close), which guard every handler, so no exception ever reaches the port.
+class Port {
+public:
+    virtual ~Port() = default;
+
+    // Creates the native window of the form and of every component, not yet visible.
+    virtual void createWindow(TForm& form) = 0;
+    // Makes the form visible, centred on the screen the first time.
+    virtual void showWindow(TForm& form) = 0;
+    // Dispatches events until quit() was called and the handler in progress has returned.
+    virtual void runMessageLoop() = 0;
+    // Dispatches every waiting event (paints, presses, keys, ticks), then returns.
+    virtual void processMessages() = 0;
+    // Sleeps until an event is waiting or timeoutMs have passed, whichever is first. Dispatches
+    // nothing, so that a polling loop around processMessages does not spin a processor core.
+    virtual void waitForEvents(std::uint32_t timeoutMs) = 0;
+    // Ends the message loop once the handler in progress has returned.
+    virtual void quit() = 0;
+    // Destroys the native window of the form and its components.
+    virtual void destroyWindow(TForm& form) = 0;
+
+    // A control's caption changed.
+    virtual void captionChanged(TControl& control) = 0;
+    // A timer was switched on or off, or its interval changed.
+    virtual void timerChanged(TTimer& timer) = 0;
+    // The control is to be repainted soon: its paint event is dispatched from the loop.
+    virtual void invalidate(TControl& control) = 0;
+
+    // The device that draws straight onto the face of a paint box; what is drawn shows at once.
+    virtual CanvasDevice& controlDevice(TPaintBox& paintBox) = 0;
+    // A new off-screen bitmap of the given size, white throughout.
+    virtual std::unique_ptr<CanvasDevice> createBitmapDevice(int width, int height) = 0;
+
+    // A modal box with the text, the caption, the icon and one OK button; returns once closed.
+    // While it is open the window takes no input but still repaints and its timers tick.
+    virtual void messageBox(const std::string& text, const std::string& caption,
+                            MessageBoxIcon icon) = 0;
+    // Runs the dialog modally. On OK stores the chosen path (UTF-8, the default extension added
+    // to a name typed without one) in dialog.FileName and returns true; on cancel returns false.
+    virtual bool executeFileDialog(TFileDialog& dialog) = 0;
+};
+
+}  // namespace forms
