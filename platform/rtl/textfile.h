@@ -1,0 +1,101 @@
+// Text files: the number forms written, the reading rules, file replacement and I/O error codes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace rtl {
+
+// The run-time I/O error code of an operating-system error: 2 file not found, 3 folder missing,
+// 4 too many open files, 5 access denied; other errors keep a code of their own. `fallback` serves
+// when there is no error code or its number would be mistaken for one of those.
+int ioErrorCode(std::error_code error, int fallback);
+
+// A path from its UTF-8 text, so that any character opens the right file on every platform.
+// Raises EInOutError 3 for a text that cannot name a file (an embedded NUL, invalid UTF-8).
+std::filesystem::path pathFromUtf8(const std::string& utf8Path);
+
+// A real number in the 23-character form: sign or blank, one digit, ".", 14 digits, "E", sign and
+// a four-digit exponent ("0.0123" gives " 1.23000000000000E-0002").
+std::string formatReal(double value);
+
+// Collects the text of a file in memory; the file is written in one piece by replaceFile.
+class TextWriter {
+  public:
+    void writeInteger(std::int64_t value);
+    void writeReal(double value);
+    void writeString(std::string_view text);
+    void writeLineEnd();
+
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+// The step that puts bytes into an opened file. Tests put one in place that fails part-way, to show
+// what a full disk does to a save.
+class FileWriteStep {
+  public:
+    virtual ~FileWriteStep() = default;
+    // Writes all of `bytes` to `file`; raises EInOutError with the code when that fails.
+    virtual void write(std::ofstream& file, std::string_view bytes) = 0;
+};
+
+// Puts a write step in place of the default one (nullptr restores the default); returns the old
+// one.
+FileWriteStep* setFileWriteStep(FileWriteStep* step);
+
+// Puts `content` in place of the file at `utf8Path`, creating it if needed. The content goes to a
+// temporary file beside it that is renamed over the old one only when all was written and closed,
+// so a failure leaves the old file as it was and no temporary file behind. Raises EInOutError.
+void replaceFile(const std::string& utf8Path, std::string_view content);
+
+// Opens an existing file for reading; raises EInOutError (2, 3, 5, ...) when that fails.
+std::ifstream openForReading(const std::string& utf8Path);
+
+// Reads text by the rules of the platform's text files, one character at a time, so that memory
+// does not grow with the length of a line:
+// - a line ends at CR, and an LF right after that CR belongs to the line end;
+// - the end of the data or a character 26 is the end of the file, where reading is no error.
+// Read errors of the stream raise EInOutError.
+class TextReader {
+  public:
+    explicit TextReader(std::istream& in) : in_(in) {}
+
+    // Skips characters 0 to 32 across lines, then takes up to 32 characters above the blank: an
+    // optional sign and decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X".
+    // 0 at the end of the file; anything else is EInOutError 106.
+    std::int32_t readInteger();
+    // Skipped and taken like an integer, up to 64 characters: sign, digits with at most one ".",
+    // an optional exponent. 0 at the end of the file; anything else, and a value too large for a
+    // double, is EInOutError 106.
+    double readReal();
+    // The rest of the current line without its end, of which only the first `keep` characters are
+    // returned. The line end stays unread.
+    std::string readLine(std::size_t keep);
+    // Skips the rest of the current line and its line end.
+    void skipLine();
+
+  private:
+    static constexpr int kEnd = -1;
+    int peek();
+    void advance();
+    std::string takeToken(std::size_t limit);
+
+    std::istream& in_;
+};
+
+// The value of an integer token as the reader takes it; false for anything it does not accept.
+bool parseIntegerToken(std::string_view token, std::int32_t& value);
+// The value of a real-number token as the reader takes it; false for anything it does not accept,
+// including a value beyond the range of a double. A value below the smallest double becomes 0.
+bool parseRealToken(std::string_view token, double& value);
+
+}  // namespace rtl

@@ -1,0 +1,42 @@
+// The saved-game file of 22 lines: writing it from a game and reading it into a separate value.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+#include "game/state.h"
+#include "platform/rtl/datetime.h"
+
+namespace savegame {
+
+// What a saved-game file holds; the window installs it only when the whole file was read.
+struct SavedGame {
+    std::int32_t moves = 0;
+    rtl::TDateTime elapsed = 0;
+    game::Grid solutionGrid;
+    game::Grid playerGrid;
+};
+
+// The 22 lines: moves, elapsed days in the 23-character real form, then one line per column of the
+// solution and one per column of the player's grid, each line ended by CR LF.
+std::string formatSavedGame(std::int32_t moves, rtl::TDateTime elapsed,
+                            const game::Grid& solutionGrid, const game::Grid& playerGrid);
+
+// Writes the 22 lines; replaces `path` only when all was written and closed (temporary file in the
+// same folder, then rename over it); on failure the old file stays byte for byte and no temporary
+// file is left; throws rtl::EInOutError with the code. A non-finite elapsed time would give a file
+// that cannot be read back, so it is refused with code 106 before anything is written.
+void writeSavedGame(const std::string& path, std::int32_t moves, rtl::TDateTime elapsed,
+                    const game::Grid& solutionGrid, const game::Grid& playerGrid);
+
+// Reads and checks the whole file; throws rtl::EInOutError (2, 3, 5, 106, ...) or
+// rtl::EConvertError ("'a' is not a valid integer value", or a text naming the grid line that is
+// shorter than 10 characters); returns the values only when all of it was read.
+SavedGame readSavedGame(const std::string& path);
+
+// The same from any stream: the reading rules are the file's, and nothing is kept of a line beyond
+// what is used.
+SavedGame readSavedGame(std::istream& in);
+
+}  // namespace savegame
