@@ -12,12 +12,17 @@ using TDateTime = double;
 
 // Where the time comes from. The process-wide default reads the system clocks.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual TDateTime now() = 0;
     // Milliseconds since some start, as a 32-bit count that wraps.
     virtual std::uint32_t tickCount() = 0;
 };
+
+// The date-time value of a calendar date and time of day (month and day from 1), for dates from
+// 30 December 1899 on; 1 January 1900 at noon is 2.5.
+TDateTime encodeDateTime(int year, int month, int day, int hour, int minute, int second,
+                         int millisecond);
 
 TDateTime Now();
 std::uint32_t GetTickCount();
@@ -27,13 +32,13 @@ Clock* setClock(Clock* clock);
 
 // The user's long time format, as the platform reports it.
 struct LongTimeFormat {
-    bool twelveHour = false;           // a 12-hour clock with a morning/afternoon marker
-    bool leadingZeroHour = true;       // hours always in two digits
-    std::string separator = ":";       // between hours, minutes and seconds
-    std::string amMarker = "AM";       // the markers of a 12-hour clock
+    bool twelveHour = false;      // a 12-hour clock with a morning/afternoon marker
+    bool leadingZeroHour = true;  // hours always in two digits
+    std::string separator = ":";  // between hours, minutes and seconds
+    std::string amMarker = "AM";  // the markers of a 12-hour clock
     std::string pmMarker = "PM";
-    bool markerBeforeTime = false;     // where the marker stands
-    std::string markerSeparator = " "; // between the marker and the time
+    bool markerBeforeTime = false;      // where the marker stands
+    std::string markerSeparator = " ";  // between the marker and the time
 };
 
 // Reads a platform pattern such as "HH:mm:ss", "h:mm:ss tt" (Windows) or "h:mm:ss AP" (Qt).
@@ -47,6 +52,8 @@ void setLongTimeFormat(const LongTimeFormat& format);
 // The time-of-day text of an elapsed time in days: rounded to the millisecond, only the part below
 // one day, the magnitude of a negative value, milliseconds dropped.
 std::string TimeToStr(TDateTime value, const LongTimeFormat& format);
-inline std::string TimeToStr(TDateTime value) { return TimeToStr(value, longTimeFormat()); }
+inline std::string TimeToStr(TDateTime value) {
+    return TimeToStr(value, longTimeFormat());
+}
 
 }  // namespace rtl

@@ -9,7 +9,7 @@ namespace rtl {
 
 // Base of every error the run-time library raises; the application's guard shows Message.
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(std::string message) : Message(std::move(message)) {}
     const char* what() const noexcept override { return Message.c_str(); }
 
@@ -18,7 +18,7 @@ public:
 
 // A failed file operation; ErrorCode is the run-time error number ("File not found" is 2, ...).
 class EInOutError : public Exception {
-public:
+  public:
     explicit EInOutError(int errorCode);
     EInOutError(int errorCode, std::string message)
         : Exception(std::move(message)), ErrorCode(errorCode) {}
@@ -28,7 +28,7 @@ public:
 
 // A text that does not convert to a number.
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
@@ -43,7 +43,12 @@ std::string IntToStr(std::int64_t value);
 std::int32_t StrToInt(const std::string& text);
 
 // Rounds to the nearest integer, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4).
-// The argument must be finite and within the range of a 64-bit integer.
+// Meant for finite values within the range of a 64-bit integer; beyond that range the result
+// saturates at its ends and NaN gives 0, so that no input is undefined behaviour.
 std::int64_t Round(double value);
+
+// The same rounding, kept as a double: also exact for whole numbers beyond 64 bits.
+// Infinities and NaN come back unchanged.
+double roundHalfEven(double value);
 
 }  // namespace rtl
