@@ -1,0 +1,42 @@
+// The clue strings of the board's lines, the solved comparison and the score of a solved puzzle.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/state.h"
+#include "platform/rtl/datetime.h"
+
+namespace game {
+
+// The 10 cell codes of one line: a column from the top down, or a row from left to right.
+using LineCells = std::array<CellCode, kGridSize>;
+
+// The runs of filled cells (code 1) of a line, one digit per run in line order: "Z" for a full
+// line, "0" for a line without a filled cell. Every code other than 1 counts as empty.
+std::string lineClue(const LineCells& cells);
+
+// Column 1 to 10 of a grid, read from row 1 down.
+LineCells columnCells(const Grid& grid, int column);
+// Row 1 to 10 of a grid, read from column 1 to the right.
+LineCells rowCells(const Grid& grid, int row);
+
+// The clue strings of the 10 columns and the 10 rows of one grid.
+struct ClueSet {
+    std::array<std::string, kGridSize> columns;
+    std::array<std::string, kGridSize> rows;
+};
+
+// The player's clue set: columns 1 to 10, then rows 1 to 10. The solution's is built the same way.
+ClueSet buildPlayerClues(const Grid& playerGrid);
+
+// True when all 20 pairs agree, compared columns first and then rows.
+bool cluesAgree(const ClueSet& solution, const ClueSet& player);
+
+// 10000 - moves - elapsed days * 259200 (3 points a second) rounded half to even. Where the true
+// value leaves the 32-bit range (a loaded game with a huge move count or elapsed time) it saturates
+// at that range instead of overflowing; an elapsed time that is NaN scores the lowest value.
+std::int32_t computeScore(std::int32_t moves, rtl::TDateTime elapsedDays);
+
+}  // namespace game
