@@ -47,7 +47,7 @@ constexpr TShortCut vkReturn = 13;
 constexpr TShortCut vkEscape = 27;
 
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
 };
 
@@ -57,9 +57,11 @@ using TMouseEvent =
 
 // A list of text lines.
 class TStringList {
-public:
+  public:
     int Count() const { return static_cast<int>(Strings.size()); }
-    const std::string& operator[](int index) const { return Strings.at(static_cast<size_t>(index)); }
+    const std::string& operator[](int index) const {
+        return Strings.at(static_cast<size_t>(index));
+    }
     void Add(std::string line) { Strings.push_back(std::move(line)); }
     void Assign(const TStringList& source) { Strings = source.Strings; }
     void Clear() { Strings.clear(); }
@@ -69,7 +71,7 @@ public:
 
 // A component owns the components created with it as owner and frees them with itself.
 class TComponent : public TObject {
-public:
+  public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
@@ -82,13 +84,13 @@ public:
 
     std::string Name;
 
-private:
+  private:
     TComponent* owner_;
     std::vector<TComponent*> components_;
 };
 
 class TFont {
-public:
+  public:
     std::string Name = "Tahoma";
     int Height = 13;  // character height in pixels
     bool Bold = false;
@@ -101,21 +103,21 @@ public:
 };
 
 class TPen {
-public:
+  public:
     TColor Color = clBlack;
     int Width = 1;
     PenState state() const { return PenState{ColorToRGB(Color), Width}; }
 };
 
 class TBrush {
-public:
+  public:
     TColor Color() const { return color_; }
     // Giving a clear brush a colour makes it solid again.
     void SetColor(TColor color);
     TBrushStyle Style = TBrushStyle::bsSolid;
     BrushState state() const { return BrushState{ColorToRGB(color_), Style}; }
 
-private:
+  private:
     TColor color_ = clWhite;
 };
 
@@ -123,7 +125,7 @@ class TBitmap;
 
 // Drawing operations with a pen, a brush and a font, on a device of the port.
 class TCanvas {
-public:
+  public:
     explicit TCanvas(std::function<CanvasDevice&()> device) : device_(std::move(device)) {}
 
     TPen Pen;
@@ -140,14 +142,14 @@ public:
     void Draw(int x, int y, TBitmap& bitmap);
     TPoint PenPos() const { return penPos_; }
 
-private:
+  private:
     std::function<CanvasDevice&()> device_;
     TPoint penPos_;
 };
 
 // An off-screen bitmap, white throughout when sized.
 class TBitmap {
-public:
+  public:
     TBitmap() = default;
     void SetSize(int width, int height);
     int Width() const { return width_; }
@@ -155,7 +157,7 @@ public:
     TCanvas& Canvas() { return canvas_; }
     CanvasDevice& device();
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::unique_ptr<CanvasDevice> device_;
@@ -171,7 +173,7 @@ class TWinControl;
 
 // Anything with a place in the window.
 class TControl : public TComponent {
-public:
+  public:
     explicit TControl(TComponent* owner);
 
     TWinControl* Parent() const { return parent_; }
@@ -196,38 +198,38 @@ public:
     int TabOrder = -1;
     bool TabStop = false;
 
-private:
+  private:
     TWinControl* parent_ = nullptr;
     std::string caption_;
 };
 
 // A control that holds other controls.
 class TWinControl : public TControl {
-public:
+  public:
     using TControl::TControl;
     // The child controls, in the order they were given this parent.
     const std::vector<TControl*>& Controls() const { return controls_; }
 
-private:
+  private:
     friend class TControl;
     std::vector<TControl*> controls_;
 };
 
 class TPanel : public TWinControl {
-public:
+  public:
     using TWinControl::TWinControl;
     TBevelCut BevelOuter = TBevelCut::bvRaised;
 };
 
 class TLabel : public TControl {
-public:
+  public:
     using TControl::TControl;
     bool AutoSize = true;
     bool Transparent = false;
 };
 
 class TButton : public TWinControl {
-public:
+  public:
     explicit TButton(TComponent* owner);
     TNotifyEvent OnClick;
     // A click by the user (or the keyboard); runs OnClick inside the application's guard.
@@ -235,7 +237,7 @@ public:
 };
 
 class TMemo : public TWinControl {
-public:
+  public:
     explicit TMemo(TComponent* owner);
     TStringList Lines;
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
@@ -245,7 +247,7 @@ public:
 };
 
 class TListBox : public TWinControl {
-public:
+  public:
     explicit TListBox(TComponent* owner);
     TStringList Items;
     int ItemHeight = 13;
@@ -253,7 +255,7 @@ public:
 };
 
 class TPaintBox : public TControl {
-public:
+  public:
     explicit TPaintBox(TComponent* owner);
     // The canvas that draws straight onto the paint box; it keeps its pen, brush and font.
     TCanvas& Canvas() { return canvas_; }
@@ -266,12 +268,12 @@ public:
     // A mouse button went down at (x, y) relative to the paint box.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
 
-private:
+  private:
     TCanvas canvas_;
 };
 
 class TTimer : public TComponent {
-public:
+  public:
     using TComponent::TComponent;
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -281,13 +283,13 @@ public:
     // A tick from the window system; runs OnTimer inside the guard while the timer is on.
     void Timer();
 
-private:
+  private:
     bool enabled_ = true;
     unsigned interval_ = 1000;
 };
 
 class TMenuItem : public TComponent {
-public:
+  public:
     using TComponent::TComponent;
     std::string Caption;
     TShortCut ShortCut = 0;
@@ -298,14 +300,14 @@ public:
 };
 
 class TMainMenu : public TComponent {
-public:
+  public:
     using TComponent::TComponent;
     // The top-level items, in menu-bar order.
     std::vector<TMenuItem*> Items;
 };
 
 class TFileDialog : public TComponent {
-public:
+  public:
     enum class Kind { Open, Save };
     TFileDialog(TComponent* owner, Kind kind) : TComponent(owner), DialogKind(kind) {}
     const Kind DialogKind;
@@ -317,12 +319,12 @@ public:
 };
 
 class TOpenDialog : public TFileDialog {
-public:
+  public:
     explicit TOpenDialog(TComponent* owner) : TFileDialog(owner, Kind::Open) {}
 };
 
 class TSaveDialog : public TFileDialog {
-public:
+  public:
     explicit TSaveDialog(TComponent* owner) : TFileDialog(owner, Kind::Save) {}
 };
 
@@ -333,7 +335,7 @@ enum class TPosition { poDesigned, poScreenCenter };
 
 // A top-level window.
 class TForm : public TWinControl {
-public:
+  public:
     explicit TForm(TComponent* owner);
 
     int ClientWidth = 0;
@@ -358,7 +360,7 @@ public:
 };
 
 class TApplication {
-public:
+  public:
     explicit TApplication(Port& port);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -378,8 +380,13 @@ public:
 
     // Shows the main form (OnShow), runs the message loop until it is closed, destroys the forms.
     void Run();
+    // The two ends of Run, for a driver that runs the loop itself (the headless tests).
+    void ShowMainForm();
+    void DestroyForms();
     // Dispatches every waiting event, then returns.
     void ProcessMessages();
+    // Sleeps until an event is waiting or timeoutMs have passed; dispatches nothing.
+    void WaitForEvents(std::uint32_t timeoutMs);
     // Ends the message loop.
     void Terminate();
 
@@ -393,7 +400,7 @@ public:
 
     Port& port() { return port_; }
 
-private:
+  private:
     void adoptForm(std::unique_ptr<TForm> form);
     Port& port_;
     std::vector<std::unique_ptr<TForm>> forms_;

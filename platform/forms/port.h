@@ -59,7 +59,7 @@ struct FontState {
 // pen, a line leaves out its end point, text is placed by its top-left corner and has a
 // background only while the brush is solid.
 class CanvasDevice {
-public:
+  public:
     virtual ~CanvasDevice() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
@@ -81,7 +81,7 @@ enum class MessageBoxIcon { None, Stop };
 // (TButton::Click, TPaintBox::Paint and MouseDown, TTimer::Timer, TForm::IsShortCut,
 // TForm::Close), which guard every handler, so no exception ever reaches the port.
 class Port {
-public:
+  public:
     virtual ~Port() = default;
 
     // Creates the native window of the form and of every component, not yet visible.

@@ -1,0 +1,429 @@
+// The component layer: ownership, properties, canvas state and the guarded dispatch of events.
+#include "platform/forms/forms.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace forms {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+Port& currentPort() {
+    // Components exist only inside a running application; a component used without one is a
+    // programming error that must not turn into a null dereference.
+    if (Application == nullptr) {
+        std::terminate();
+    }
+    return Application->port();
+}
+
+}  // namespace
+
+TColor ColorToRGB(TColor color) {
+    if ((color & clSystemColor) != clSystemColor) {
+        return color & 0x00FFFFFF;
+    }
+    switch (color & 0xFF) {
+        case 15:  // button face
+            return 0xF0F0F0;
+        case 5:   // window
+        case 14:  // highlight text
+            return 0xFFFFFF;
+        default:  // window text and the rest of the dark system colours
+            return 0x000000;
+    }
+}
+
+// ---- TComponent
+
+TComponent::TComponent(TComponent* owner) : owner_(owner) {
+    if (owner_ != nullptr) {
+        owner_->components_.push_back(this);
+    }
+}
+
+TComponent::~TComponent() {
+    // Owned components go in reverse order of creation, children before their parents' owners.
+    while (!components_.empty()) {
+        TComponent* last = components_.back();
+        components_.pop_back();
+        last->owner_ = nullptr;
+        delete last;
+    }
+    if (owner_ != nullptr) {
+        auto& siblings = owner_->components_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+    for (TComponent* component : components_) {
+        if (component->Name == name) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+// ---- TFont, TBrush
+
+void TFont::SetSize(int points) {
+    // Character height at 96 dots per inch, rounded as MulDiv does.
+    Height = (points * 96 + 36) / 72;
+}
+
+int TFont::Size() const {
+    return (Height * 72 + 48) / 96;
+}
+
+FontState TFont::state() const {
+    return FontState{Name, Height, Bold, ColorToRGB(Color)};
+}
+
+void TBrush::SetColor(TColor color) {
+    color_ = color;
+    if (Style == TBrushStyle::bsClear) {
+        Style = TBrushStyle::bsSolid;
+    }
+}
+
+// ---- TCanvas, TBitmap
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    device_().rectangle(TRect{left, top, right, bottom}, Pen.state(), Brush.state());
+}
+
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth,
+                        int cornerHeight) {
+    device_().roundRect(TRect{left, top, right, bottom}, cornerWidth, cornerHeight, Pen.state(),
+                        Brush.state());
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+    device_().ellipse(TRect{left, top, right, bottom}, Pen.state(), Brush.state());
+}
+
+void TCanvas::MoveTo(int x, int y) {
+    penPos_ = TPoint{x, y};
+}
+
+void TCanvas::LineTo(int x, int y) {
+    device_().line(penPos_, TPoint{x, y}, Pen.state());
+    penPos_ = TPoint{x, y};
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+    device_().textOut(x, y, text, Font.state(), Brush.state());
+}
+
+int TCanvas::TextWidth(const std::string& text) {
+    return device_().textWidth(text, Font.state());
+}
+
+void TCanvas::Draw(int x, int y, TBitmap& bitmap) {
+    device_().draw(x, y, bitmap.device());
+}
+
+void TBitmap::SetSize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    device_ = currentPort().createBitmapDevice(width_, height_);
+}
+
+CanvasDevice& TBitmap::device() {
+    if (!device_) {
+        device_ = currentPort().createBitmapDevice(width_, height_);
+    }
+    return *device_;
+}
+
+// ---- TControl and the controls
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_ != nullptr) {
+        parent_->controls_.push_back(this);
+    }
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    Left = left;
+    Top = top;
+    Width = width;
+    Height = height;
+}
+
+const TFont& TControl::EffectiveFont() const {
+    const TControl* control = this;
+    while (control->ParentFont && control->parent_ != nullptr) {
+        control = control->parent_;
+    }
+    return control->Font;
+}
+
+void TControl::SetCaption(const std::string& caption) {
+    if (caption == caption_) {
+        return;
+    }
+    caption_ = caption;
+    if (Application != nullptr) {
+        Application->port().captionChanged(*this);
+    }
+}
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+    TabStop = true;
+}
+
+void TButton::Click() {
+    if (OnClick) {
+        Application->Guard([this] { OnClick(this); });
+    }
+}
+
+TMemo::TMemo(TComponent* owner) : TWinControl(owner) {
+    TabStop = true;
+    Color = clWhite;
+}
+
+TListBox::TListBox(TComponent* owner) : TWinControl(owner) {
+    TabStop = true;
+    Color = clWhite;
+}
+
+TPaintBox::TPaintBox(TComponent* owner)
+    : TControl(owner),
+      canvas_([this]() -> CanvasDevice& { return currentPort().controlDevice(*this); }) {}
+
+void TPaintBox::Invalidate() {
+    currentPort().invalidate(*this);
+}
+
+void TPaintBox::Paint() {
+    if (OnPaint) {
+        Application->Guard([this] { OnPaint(this); });
+    }
+}
+
+void TPaintBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) {
+        Application->Guard([&, this] { OnMouseDown(this, button, shift, x, y); });
+    }
+}
+
+// ---- TTimer, TMenuItem, dialogs
+
+void TTimer::SetEnabled(bool enabled) {
+    if (enabled == enabled_) {
+        return;
+    }
+    enabled_ = enabled;
+    if (Application != nullptr) {
+        Application->port().timerChanged(*this);
+    }
+}
+
+void TTimer::SetInterval(unsigned milliseconds) {
+    if (milliseconds == interval_) {
+        return;
+    }
+    interval_ = milliseconds;
+    if (Application != nullptr) {
+        Application->port().timerChanged(*this);
+    }
+}
+
+void TTimer::Timer() {
+    // A tick that was already queued when the timer went off is dropped, as the window system's
+    // timer messages stop with the timer.
+    if (enabled_ && OnTimer) {
+        Application->Guard([this] { OnTimer(this); });
+    }
+}
+
+void TMenuItem::Click() {
+    if (OnClick) {
+        Application->Guard([this] { OnClick(this); });
+    }
+}
+
+bool TFileDialog::Execute() {
+    return currentPort().executeFileDialog(*this);
+}
+
+std::string applyDefaultExtension(const std::string& name, const std::string& ext) {
+    if (name.empty() || ext.empty()) {
+        return name;
+    }
+    const size_t segmentStart = name.find_last_of("/\\");
+    const size_t dot = name.find_last_of('.');
+    const bool hasExtension =
+        dot != std::string::npos && (segmentStart == std::string::npos || dot > segmentStart);
+    return hasExtension ? name : name + "." + ext;
+}
+
+// ---- TForm
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {}
+
+bool TForm::IsShortCut(TShortCut shortCut) {
+    if (Menu == nullptr) {
+        return false;
+    }
+    // Invisible items keep their shortcuts: the new-game item is hidden but Enter still acts.
+    for (TMenuItem* item : Menu->Items) {
+        if (item->ShortCut != 0 && item->ShortCut == shortCut) {
+            item->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm::Close() {
+    if (Application != nullptr && Application->MainForm() == this) {
+        Application->Terminate();
+    }
+}
+
+namespace {
+
+void collectTabStops(const TWinControl& parent, std::vector<TWinControl*>& out) {
+    std::vector<TWinControl*> children;
+    for (TControl* control : parent.Controls()) {
+        if (auto* child = dynamic_cast<TWinControl*>(control)) {
+            children.push_back(child);
+        }
+    }
+    std::stable_sort(
+        children.begin(), children.end(),
+        [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
+    for (TWinControl* child : children) {
+        if (child->TabStop && child->Visible) {
+            out.push_back(child);
+        }
+        collectTabStops(*child, out);
+    }
+}
+
+}  // namespace
+
+std::vector<TWinControl*> TForm::TabOrderList() const {
+    std::vector<TWinControl*> list;
+    collectTabStops(*this, list);
+    return list;
+}
+
+// ---- TApplication
+
+TApplication::TApplication(Port& port) : port_(port) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    // Forms die before the application object they report to.
+    while (!forms_.empty()) {
+        forms_.pop_back();
+    }
+    if (Application == this) {
+        Application = nullptr;
+    }
+}
+
+void TApplication::adoptForm(std::unique_ptr<TForm> form) {
+    TForm& created = *form;
+    forms_.push_back(std::move(form));
+    if (mainForm_ == nullptr) {
+        mainForm_ = &created;
+    }
+    port_.createWindow(created);
+    if (created.OnCreate) {
+        Guard([&created] { created.OnCreate(&created); });
+    }
+}
+
+void TApplication::Run() {
+    if (mainForm_ != nullptr) {
+        ShowMainForm();
+        port_.runMessageLoop();
+    }
+    DestroyForms();
+}
+
+void TApplication::ShowMainForm() {
+    if (mainForm_ == nullptr) {
+        return;
+    }
+    port_.showWindow(*mainForm_);
+    if (mainForm_->OnShow) {
+        Guard([this] { mainForm_->OnShow(mainForm_); });
+    }
+}
+
+void TApplication::DestroyForms() {
+    // On the way out every form is destroyed, the main form last; OnDestroy runs first.
+    while (!forms_.empty()) {
+        std::unique_ptr<TForm> form = std::move(forms_.back());
+        forms_.pop_back();
+        if (form->OnDestroy) {
+            TForm* raw = form.get();
+            Guard([raw] { raw->OnDestroy(raw); });
+        }
+        port_.destroyWindow(*form);
+        if (form.get() == mainForm_) {
+            mainForm_ = nullptr;
+        }
+    }
+}
+
+void TApplication::ProcessMessages() {
+    port_.processMessages();
+}
+
+void TApplication::WaitForEvents(std::uint32_t timeoutMs) {
+    port_.waitForEvents(timeoutMs);
+}
+
+void TApplication::Terminate() {
+    port_.quit();
+}
+
+void TApplication::Guard(const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowException(error.what());
+    } catch (...) {
+        ShowException("Unknown exception");
+    }
+}
+
+std::string exceptionBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        return message + ".";
+    }
+    return message;
+}
+
+void TApplication::ShowException(const std::string& message) {
+    // The box itself runs a nested loop whose handlers are guarded again; an error here (out of
+    // memory while showing the box) must not escape into the window system.
+    try {
+        port_.messageBox(exceptionBoxText(message), Title, MessageBoxIcon::Stop);
+    } catch (...) {
+    }
+}
+
+void TApplication::ShowMessage(const std::string& text) {
+    port_.messageBox(text, Title, MessageBoxIcon::None);
+}
+
+}  // namespace forms

@@ -1,0 +1,196 @@
+// The in-process window system of the tests: a virtual clock, a queue of events the test fills,
+// modal boxes and dialogs answered by the test, and drawing recorded (and rasterised on request).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "platform/rtl/datetime.h"
+
+namespace headless {
+
+// A clock that moves only when told to.
+class VirtualClock : public rtl::Clock {
+  public:
+    rtl::TDateTime now() override { return now_; }
+    std::uint32_t tickCount() override { return ticks_; }
+    std::uint32_t ticks() const { return ticks_; }
+    void setNow(rtl::TDateTime now) { now_ = now; }
+    void setTickCount(std::uint32_t ticks) { ticks_ = ticks; }
+    void advance(std::uint32_t milliseconds);
+
+  private:
+    rtl::TDateTime now_ = 46000.5;  // some afternoon in 2025
+    std::uint32_t ticks_ = 1000;
+};
+
+// One canvas operation as it was made.
+struct DrawCall {
+    enum class Op { Rectangle, RoundRect, Ellipse, Line, Text, Draw };
+    Op op = Op::Rectangle;
+    forms::TRect
+        rect;  // shapes; for a line (from.X, from.Y, to.X, to.Y); for text (x, y, x + w, y)
+    int cornerWidth = 0;
+    int cornerHeight = 0;
+    std::string text;
+    forms::PenState pen;
+    forms::BrushState brush;
+    forms::FontState font;
+};
+
+// A drawing surface that records every call and, when asked to, rasterises shapes and lines with
+// the classic Windows rules (text is recorded only).
+class RecordingDevice : public forms::CanvasDevice {
+  public:
+    RecordingDevice(int width, int height, bool rasterise);
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void rectangle(const forms::TRect& bounds, const forms::PenState& pen,
+                   const forms::BrushState& brush) override;
+    void roundRect(const forms::TRect& bounds, int cornerWidth, int cornerHeight,
+                   const forms::PenState& pen, const forms::BrushState& brush) override;
+    void ellipse(const forms::TRect& bounds, const forms::PenState& pen,
+                 const forms::BrushState& brush) override;
+    void line(forms::TPoint from, forms::TPoint to, const forms::PenState& pen) override;
+    void textOut(int x, int y, const std::string& utf8Text, const forms::FontState& font,
+                 const forms::BrushState& brush) override;
+    int textWidth(const std::string& utf8Text, const forms::FontState& font) override;
+    void draw(int x, int y, forms::CanvasDevice& bitmap) override;
+
+    // What the surface shows now: a full-size copy replaces everything drawn before it.
+    const std::vector<DrawCall>& calls() const { return calls_; }
+    // Every call ever made on this surface, the copies included.
+    std::size_t totalCalls() const { return totalCalls_; }
+    bool rasterised() const { return !pixels_.empty() || width_ * height_ == 0; }
+    // The colour (0x00BBGGRR) of a pixel; only on a rasterising device.
+    forms::TColor pixel(int x, int y) const;
+
+    // The width the headless port gives a text: a fixed advance per character, derived from the
+    // font height, so tests can compute placements exactly.
+    static int characterAdvance(const forms::FontState& font);
+
+  private:
+    void record(DrawCall call);
+    void fillSpan(int x0, int x1, int y, forms::TColor color);
+    void plot(int x, int y, forms::TColor color);
+
+    int width_;
+    int height_;
+    std::vector<forms::TColor> pixels_;
+    std::vector<DrawCall> calls_;
+    std::size_t totalCalls_ = 0;
+};
+
+// A message box as the program showed it.
+struct MessageBoxRecord {
+    std::string text;
+    std::string caption;
+    forms::MessageBoxIcon icon = forms::MessageBoxIcon::None;
+};
+
+// The port. Creating it puts its virtual clock in place of the real one; destroying it restores
+// the real clock.
+class HeadlessPort : public forms::Port {
+  public:
+    HeadlessPort();
+    ~HeadlessPort() override;
+    HeadlessPort(const HeadlessPort&) = delete;
+    HeadlessPort& operator=(const HeadlessPort&) = delete;
+
+    VirtualClock& clock() { return clock_; }
+
+    // Rasterise the paint boxes and bitmaps created from now on (off by default: recording alone
+    // is enough for most tests and much faster).
+    bool rasterise = false;
+
+    // ---- Events the test puts in the queue; they are dispatched by processMessages.
+    void postPress(forms::TPaintBox& box, forms::TMouseButton button, int x, int y,
+                   forms::TShiftState shift = 0);
+    void postKey(forms::TShortCut key);
+    void postClick(forms::TButton& button);
+    void postMenu(forms::TMenuItem& item);
+    void postPaint(forms::TPaintBox& box);
+    void postClose();
+    // Posts an event (one of the post* calls above) once the clock has advanced by delayMs.
+    void postAfter(std::uint32_t delayMs, std::function<void()> post);
+    // Moves the clock forward; timer ticks and delayed posts that fall due are queued.
+    void advance(std::uint32_t milliseconds);
+    std::size_t pendingEvents() const { return queue_.size(); }
+
+    // ---- The test's answers to modal boxes and dialogs. Both run while the box is open: they
+    // may post events and advance the clock; afterwards the box lets waiting repaints and ticks
+    // through and drops waiting input, as a modal box does.
+    std::function<void(const MessageBoxRecord&)> onMessageBox;
+    // Returns the name the user typed, or nothing for Cancel.
+    std::function<std::optional<std::string>(forms::TFileDialog&)> onFileDialog;
+    // Called by runMessageLoop whenever the queue is empty; returning false ends the loop.
+    std::function<bool()> onIdle;
+
+    const std::vector<MessageBoxRecord>& messageBoxes() const { return messageBoxes_; }
+    std::size_t droppedInput() const { return droppedInput_; }
+    bool quitRequested() const { return quitRequested_; }
+    bool visible() const { return visible_; }
+    int modalDepth() const { return modalDepth_; }
+    // The face of a paint box (created on first use).
+    RecordingDevice& screen(forms::TPaintBox& box);
+
+    // ---- forms::Port
+    void createWindow(forms::TForm& form) override;
+    void showWindow(forms::TForm& form) override;
+    void runMessageLoop() override;
+    void processMessages() override;
+    void waitForEvents(std::uint32_t timeoutMs) override;
+    void quit() override;
+    void destroyWindow(forms::TForm& form) override;
+    void captionChanged(forms::TControl& control) override;
+    void timerChanged(forms::TTimer& timer) override;
+    void invalidate(forms::TControl& control) override;
+    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
+    std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
+    void messageBox(const std::string& text, const std::string& caption,
+                    forms::MessageBoxIcon icon) override;
+    bool executeFileDialog(forms::TFileDialog& dialog) override;
+
+  private:
+    struct Event {
+        bool isInput = false;
+        forms::TPaintBox* paintTarget = nullptr;  // set for repaints, which are coalesced
+        forms::TTimer* timerTarget = nullptr;     // set for ticks, which are coalesced
+        std::function<void()> dispatch;
+    };
+    struct Delayed {
+        std::uint32_t due;
+        std::function<void()> post;
+    };
+
+    void enqueue(Event event);
+    void dispatchOne();
+    // Lets waiting repaints and ticks through and drops waiting input, as a modal box does.
+    void runModalPass();
+    // Milliseconds until the next timer tick or delayed post, at most limit.
+    std::uint32_t untilNextDue(std::uint32_t limit) const;
+
+    VirtualClock clock_;
+    rtl::Clock* previousClock_;
+    std::deque<Event> queue_;
+    std::vector<Delayed> delayed_;
+    std::map<forms::TTimer*, std::uint32_t>
+        timerDue_;  // tick count of each running timer's next tick
+    std::map<forms::TPaintBox*, std::unique_ptr<RecordingDevice>> screens_;
+    std::vector<MessageBoxRecord> messageBoxes_;
+    forms::TForm* form_ = nullptr;
+    std::size_t droppedInput_ = 0;
+    bool quitRequested_ = false;
+    bool visible_ = false;
+    int modalDepth_ = 0;
+};
+
+}  // namespace headless
