@@ -215,11 +215,11 @@ void Tfrotor::createComponents() {
 
     MM1 = new TMainMenu(this);
     MM1->Name = "MM1";
-    M11 = new TMenuItem(MM1);
+    M11 = new TMenuItem(this);
     M11->Name = "M11";
     M11->Caption = "Beenden";
     M11->ShortCut = vkEscape;
-    M12 = new TMenuItem(MM1);
+    M12 = new TMenuItem(this);
     M12->Name = "M12";
     M12->Caption = "M";
     M12->ShortCut = vkReturn;
@@ -251,6 +251,10 @@ void Tfrotor::bindEvents() {
     for (const EventBinding& binding : kEventBindings) {
         TComponent* component =
             binding.component == "frotor" ? this : FindComponent(std::string(binding.component));
+        if (component == nullptr) {
+            throw std::logic_error("the window design names an unknown component: " +
+                                   std::string(binding.component));
+        }
         if (binding.event == "OnMouseDown") {
             const MouseMethod method = findMethod(mouseMethods(), binding.handler);
             dynamic_cast<TPaintBox&>(*component).OnMouseDown =
