@@ -1,0 +1,232 @@
+// Tests of clue strings, the solved comparison and the score.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "game/clues.h"
+#include "tests/core/grid_text.h"
+
+namespace {
+
+using game::ClueSet;
+using game::Grid;
+using game::LineCells;
+using testing_support::gridFromRows;
+
+LineCells lineFromDigits(const std::string& digits) {
+    LineCells cells{};
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        cells[index] = static_cast<game::CellCode>(digits[index] - '0');
+    }
+    return cells;
+}
+
+struct ClueCase {
+    const char* cells;
+    const char* clue;
+};
+
+const ClueCase kWorkedExamples[] = {
+    {"1111011010", "421"},
+    {"1111111111", "Z"},
+    {"0000000000", "0"},
+    {"0000000111", "3"},
+    {"1000000011", "12"},
+    {"1111111110", "9"},
+    {"1010101010", "11111"},
+    {"1121000000", "21"},
+    {"2222222222", "0"},
+    // not among the worked examples, but the same rule
+    {"0111111111", "9"},
+    {"0000000001", "1"},
+    {"1000000000", "1"},
+    {"3131313131", "11111"},  // any code other than 1 is empty
+};
+
+TEST(LineClue, GivesEveryWorkedExampleAsColumnAndAsRow) {
+    for (const auto& entry : kWorkedExamples) {
+        SCOPED_TRACE(entry.cells);
+        const LineCells cells = lineFromDigits(entry.cells);
+        EXPECT_EQ(game::lineClue(cells), entry.clue);
+        for (int line = 1; line <= game::kGridSize; line += 3) {
+            SCOPED_TRACE(line);
+            Grid asColumn;
+            Grid asRow;
+            for (int index = 1; index <= game::kGridSize; ++index) {
+                asColumn(line, index) = cells[static_cast<std::size_t>(index - 1)];
+                asRow(index, line) = cells[static_cast<std::size_t>(index - 1)];
+            }
+            EXPECT_EQ(game::columnCells(asColumn, line), cells);
+            EXPECT_EQ(game::rowCells(asRow, line), cells);
+            EXPECT_EQ(game::buildPlayerClues(asColumn).columns[static_cast<std::size_t>(line - 1)],
+                      entry.clue);
+            EXPECT_EQ(game::buildPlayerClues(asRow).rows[static_cast<std::size_t>(line - 1)],
+                      entry.clue);
+        }
+    }
+}
+
+TEST(BuildPlayerClues, GivesColumnsFromTheTopAndRowsFromTheLeft) {
+    const Grid grid = gridFromRows({
+        "###.......",
+        "#.........",
+        "#........#",
+        "#+.......#",
+        "#.........",
+        "#....##...",
+        "#.........",
+        "#.........",
+        "#.........",
+        "#.#.#.#.#.",
+    });
+    const ClueSet clues = game::buildPlayerClues(grid);
+    const std::array<std::string, 10> columns = {"Z", "1",  "11", "0", "1",
+                                                 "1", "11", "0",  "1", "2"};
+    const std::array<std::string, 10> rows = {"3",  "1", "11", "11", "1",
+                                              "12", "1", "1",  "1",  "11111"};
+    EXPECT_EQ(clues.columns, columns);
+    EXPECT_EQ(clues.rows, rows);
+}
+
+const Grid kSolution = gridFromRows({
+    "..##......",
+    ".#..#.....",
+    "#....#####",
+    "#....#...#",
+    ".#..#....#",
+    "..##.....#",
+    "......####",
+    "......#...",
+    "##########",
+    "..........",
+});
+
+TEST(CluesAgree, AGridWithTheSameCluesIsSolvedEvenWhereItsCellsDiffer) {
+    // A 2 x 2 checkerboard can be swapped without changing any clue.
+    const Grid solution = gridFromRows({
+        "#.........",
+        ".#........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+    });
+    const Grid player = gridFromRows({
+        ".#........",
+        "#.........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+    });
+    ASSERT_NE(solution, player);
+    EXPECT_TRUE(game::cluesAgree(game::buildPlayerClues(solution), game::buildPlayerClues(player)));
+}
+
+TEST(CluesAgree, MarksNeverKeepAGridFromBeingSolved) {
+    Grid player = kSolution;
+    for (auto& column : player.cells) {
+        for (auto& cell : column) {
+            cell = cell == game::kFilled ? game::kFilled : game::kMarked;
+        }
+    }
+    EXPECT_TRUE(
+        game::cluesAgree(game::buildPlayerClues(kSolution), game::buildPlayerClues(player)));
+
+    player(9, 9) = game::kMarked;  // one filled cell missing: no longer solved
+    EXPECT_FALSE(
+        game::cluesAgree(game::buildPlayerClues(kSolution), game::buildPlayerClues(player)));
+}
+
+TEST(CluesAgree, ADifferenceInAnyOneOfTheTwentyLinesIsNotSolved) {
+    const ClueSet solution = game::buildPlayerClues(kSolution);
+    EXPECT_TRUE(game::cluesAgree(solution, solution));
+    for (std::size_t line = 0; line < 10; ++line) {
+        SCOPED_TRACE(line + 1);
+        ClueSet columnDiffers = solution;
+        columnDiffers.columns[line] += "1";
+        EXPECT_FALSE(game::cluesAgree(solution, columnDiffers));
+        ClueSet rowDiffers = solution;
+        rowDiffers.rows[line] = rowDiffers.rows[line] == "0" ? "Z" : "0";
+        EXPECT_FALSE(game::cluesAgree(solution, rowDiffers));
+    }
+}
+
+TEST(CluesAgree, RowsAndColumnsAreNotInterchangeable) {
+    ClueSet solution;
+    ClueSet swapped;
+    for (std::size_t line = 0; line < 10; ++line) {
+        solution.columns[line] = "1";
+        solution.rows[line] = "2";
+        swapped.columns[line] = "2";
+        swapped.rows[line] = "1";
+    }
+    EXPECT_FALSE(game::cluesAgree(solution, swapped));
+}
+
+constexpr double kSecond = 1.0 / 86400.0;
+constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+
+struct ScoreCase {
+    const char* what;
+    std::int32_t moves;
+    double elapsedDays;
+    std::int32_t score;
+};
+
+TEST(ComputeScore, TakesThreePointsASecondAndOneAMove) {
+    const ScoreCase cases[] = {
+        {"no time, no moves", 0, 0.0, 10000},
+        {"just under a sixth of a second", 0, 0.16 * kSecond, 10000},
+        {"exactly a sixth of a second: 0.5 rounds to 0", 0, 0.5 / 259200.0, 10000},
+        {"57 moves and 151.4 s", 57, 151.4 * kSecond, 9489},
+        {"120 moves and 3500 s: not clamped at 0", 120, 3500 * kSecond, -620},
+        {"product 2.5 rounds to 2", 0, 2.5 / 259200.0, 9998},
+        {"product 3.5 rounds to 4", 0, 3.5 / 259200.0, 9996},
+        {"a clock set back gives more than 10000", 0, -10 * kSecond, 10030},
+        {"moves alone", 10001, 0.0, -1},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(game::computeScore(entry.moves, entry.elapsedDays), entry.score);
+    }
+    // The halves above must really be exact halves for the case to mean anything.
+    EXPECT_EQ(2.5 / 259200.0 * 259200.0, 2.5);
+    EXPECT_EQ(3.5 / 259200.0 * 259200.0, 3.5);
+    EXPECT_EQ(0.5 / 259200.0 * 259200.0, 0.5);
+}
+
+TEST(ComputeScore, SaturatesAtThe32BitRangeInsteadOfOverflowing) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const ScoreCase cases[] = {
+        {"most moves and a day", kHighest, 1.0, kLowest},
+        {"fewest moves", kLowest, 0.0, kHighest},
+        {"a billion days", 0, 1e9, kLowest},
+        {"a clock far in the future", 0, -1e300, kHighest},
+        {"infinite time", 0, infinity, kLowest},
+        {"infinite negative time", 0, -infinity, kHighest},
+        {"not a number: lowest, by choice", 0, std::numeric_limits<double>::quiet_NaN(), kLowest},
+        {"down to the lowest exactly", kHighest, 10001.0 / 259200.0, kLowest},
+        {"one point below the range", kHighest, 10002.0 / 259200.0, kLowest},
+        {"up to the highest exactly", -2147473647, 0.0, kHighest},
+        {"one move above the range", -2147473648, 0.0, kHighest},
+        {"time and moves cancel inside 64 bits", kLowest, 2147483648.0 / 259200.0, 10000},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(game::computeScore(entry.moves, entry.elapsedDays), entry.score);
+    }
+}
+
+}  // namespace
