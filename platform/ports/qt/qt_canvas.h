@@ -1,0 +1,93 @@
+// The Qt port's drawing surface: a QImage painted with the classic Windows shape and text rules.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QRgb>
+#include <functional>
+#include <optional>
+
+#include "platform/forms/port.h"
+
+namespace qtport {
+
+// 0x00BBGGRR as Qt's opaque 0xAARRGGBB.
+inline QRgb toQRgb(forms::TColor color) {
+    return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}
+
+// The font of a font state, sized in pixels so that no screen density scales it.
+QFont fontFor(const forms::FontState& font);
+
+// An image with the drawing rules of the program: shapes take (left, top, right, bottom) with
+// right and bottom just outside, are filled with the brush unless it is clear and are outlined
+// with the pen; a line leaves out its end point; text is placed by its top-left corner.
+//
+// Shapes and lines are rasterised here span by span, straight into the image, without
+// antialiasing: QPainter's own aliased rasteriser places wide pens and rounded corners by rules
+// of its own, and one QPainter call per span would cost more than the whole board. Text goes
+// through QPainter (glyphs are the font library's).
+class ImageDevice final : public forms::CanvasDevice {
+  public:
+    ImageDevice(int width, int height);
+    ~ImageDevice() override;
+    ImageDevice(const ImageDevice&) = delete;
+    ImageDevice& operator=(const ImageDevice&) = delete;
+
+    // Called after every drawing operation (the paint box uses it to schedule its repaint).
+    void setChangedCallback(std::function<void()> changed) { changed_ = std::move(changed); }
+
+    // The pixels with every operation so far applied (ends the text painter, if one is open).
+    const QImage& image();
+    forms::TColor pixel(int x, int y);
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void rectangle(const forms::TRect& bounds, const forms::PenState& pen,
+                   const forms::BrushState& brush) override;
+    void roundRect(const forms::TRect& bounds, int cornerWidth, int cornerHeight,
+                   const forms::PenState& pen, const forms::BrushState& brush) override;
+    void ellipse(const forms::TRect& bounds, const forms::PenState& pen,
+                 const forms::BrushState& brush) override;
+    void line(forms::TPoint from, forms::TPoint to, const forms::PenState& pen) override;
+    void textOut(int x, int y, const std::string& utf8Text, const forms::FontState& font,
+                 const forms::BrushState& brush) override;
+    int textWidth(const std::string& utf8Text, const forms::FontState& font) override;
+    void draw(int x, int y, forms::CanvasDevice& bitmap) override;
+
+  private:
+    struct FontEntry {
+        forms::FontState state;
+        QFont font;
+        QFontMetrics metrics;
+    };
+
+    // Fills pixels x0 to x1 (both included) of row y, clipped to the image.
+    void fillSpan(int x0, int x1, int y, forms::TColor color);
+    void fillBlock(int x0, int y0, int x1, int y1, forms::TColor color);
+    // Draws a convex shape given row by row as [left, right] spans (an empty optional: no pixel
+    // of that row): the pixels with a neighbour outside are the outline, the rest the fill.
+    template <class RowSpan>
+    void paintConvexShape(const forms::TRect& bounds, const RowSpan& rowSpan,
+                          const forms::PenState& pen, const forms::BrushState& brush);
+    const FontEntry& fontEntry(const forms::FontState& font);
+    QPainter& textPainter();
+    void endTextPainter();
+    // Makes sure the pixels written next belong to this image alone.
+    void beginWrite();
+    void changed();
+
+    int width_;
+    int height_;
+    QImage image_;
+    QRgb* pixels_ = nullptr;  // image_'s pixels, refreshed by beginWrite()
+    int stride_ = 0;          // pixels per row
+    QPainter painter_;
+    std::optional<FontEntry> font_;
+    std::function<void()> changed_;
+};
+
+}  // namespace qtport

@@ -1,0 +1,80 @@
+// The Qt 6 Widgets port: the window, its controls, the message loop, dialogs and drawing on Qt.
+#pragma once
+
+#include <QPointer>
+#include <map>
+#include <memory>
+
+#include "platform/forms/forms.h"
+#include "platform/ports/qt/qt_canvas.h"
+
+class QApplication;
+class QEventLoop;
+class QMainWindow;
+class QTimer;
+class QWidget;
+
+namespace qtport {
+
+class KeyShortcutFilter;
+
+// Realises forms on Qt. Needs a QApplication: the port makes one when none exists (and then owns
+// it), so tests can keep one application for many ports.
+class QtPort final : public forms::Port {
+  public:
+    QtPort(int& argc, char** argv);
+    ~QtPort() override;
+    QtPort(const QtPort&) = delete;
+    QtPort& operator=(const QtPort&) = delete;
+
+    // The native widget of a control or form (nullptr before createWindow or after destroyWindow).
+    QWidget* widgetOf(const forms::TComponent& component) const;
+    // The top-level window of a form.
+    QMainWindow* windowOf(const forms::TForm& form) const;
+    // The native timer of a timer component (nullptr if it never ran).
+    QTimer* timerOf(const forms::TTimer& timer) const;
+    // The persistent face of a paint box: what its native paint copies to the screen.
+    ImageDevice* faceOf(const forms::TPaintBox& paintBox) const;
+
+    // ---- forms::Port
+    void createWindow(forms::TForm& form) override;
+    void showWindow(forms::TForm& form) override;
+    void runMessageLoop() override;
+    void processMessages() override;
+    void waitForEvents(std::uint32_t timeoutMs) override;
+    void quit() override;
+    void destroyWindow(forms::TForm& form) override;
+    void captionChanged(forms::TControl& control) override;
+    void timerChanged(forms::TTimer& timer) override;
+    void invalidate(forms::TControl& control) override;
+    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
+    std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
+    void messageBox(const std::string& text, const std::string& caption,
+                    forms::MessageBoxIcon icon) override;
+    bool executeFileDialog(forms::TFileDialog& dialog) override;
+
+  private:
+    void buildControls(const forms::TWinControl& parent, QWidget* parentWidget, int clientWidth,
+                       int clientHeight);
+    QWidget* createControl(forms::TControl& control, QWidget* parentWidget);
+    void registerTimers(const forms::TComponent& owner);
+    void forgetComponents(const forms::TComponent& owner);
+    QWidget* dialogParent() const;
+
+    std::unique_ptr<QApplication> ownedApplication_;
+    std::map<const forms::TComponent*, QPointer<QWidget>> widgets_;
+    std::map<const forms::TComponent*, std::unique_ptr<QTimer>> timers_;
+    std::map<const forms::TComponent*, std::unique_ptr<ImageDevice>> detachedFaces_;
+    std::unique_ptr<KeyShortcutFilter> keyFilter_;
+    forms::TForm* mainForm_ = nullptr;
+    QEventLoop* mainLoop_ = nullptr;
+    bool quitRequested_ = false;
+};
+
+// Switches off Qt's scaling by screen density; must run before the QApplication exists.
+void disableDensityScaling();
+
+// Gives the clock label the system locale's long time format.
+void useSystemTimeFormat();
+
+}  // namespace qtport
