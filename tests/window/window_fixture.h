@@ -3,20 +3,135 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/state.h"
 #include "platform/forms/forms.h"
 #include "platform/ports/headless/headless_port.h"
+#include "tests/core/grid_text.h"
 #include "tests/core/scripted_random.h"
 #include "ui/uzellbild.h"
 
 namespace testing_support {
 
-class WindowFixture : public ::testing::Test {
-  protected:
-    WindowFixture() {
+// The board at the paint box's design size of 783 x 709: origin (66, 19), so the cell area
+// starts at (216, 169). Written out here rather than taken from the window's own geometry, so the
+// tests check that geometry instead of repeating it.
+constexpr int kDesignCellLeft = 216;
+constexpr int kDesignCellTop = 169;
+
+// Bank picture 1 as the board shows it; its first bank line "__x_______" is column 1 from the top.
+inline game::Grid pictureOne() {
+    return gridFromRows({
+        "..........",
+        ".###..###.",
+        "##.#..#.##",
+        ".###..###.",
+        "..#....#..",
+        "..######..",
+        "..##..##..",
+        "..######..",
+        "...#..#...",
+        "...##.##..",
+    });
+}
+
+// Its clue strings, columns 1 to 10 and rows 1 to 10.
+inline const std::vector<std::string> kPictureOneColumnClues = {"1",  "3",  "15",  "35", "111",
+                                                                "11", "35", "151", "3",  "1"};
+inline const std::vector<std::string> kPictureOneRowClues = {"0", "33", "2112", "33", "11",
+                                                             "6", "22", "6",    "11", "22"};
+
+// The headless port with two extra observation points: a hook after every switch of a timer, and
+// one before every shape drawn straight onto a paint box (outside the renderer's bitmap).
+class ProbePort : public headless::HeadlessPort {
+  public:
+    std::function<void(forms::TTimer&)> afterTimerChanged;
+    std::function<void(const forms::TRect&, const forms::BrushState&)> beforeScreenShape;
+
+    void timerChanged(forms::TTimer& timer) override {
+        HeadlessPort::timerChanged(timer);
+        if (afterTimerChanged) {
+            afterTimerChanged(timer);
+        }
+    }
+
+    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override {
+        auto& device = devices_[&paintBox];
+        if (!device) {
+            device = std::make_unique<ObservedDevice>(*this, paintBox);
+        }
+        return *device;
+    }
+
+  private:
+    // Forwards every call to the recorded face of the paint box, announcing shapes first. It
+    // asks for the face on each call, since the port replaces it when the window is destroyed.
+    class ObservedDevice : public forms::CanvasDevice {
+      public:
+        ObservedDevice(ProbePort& port, forms::TPaintBox& box) : port_(port), box_(box) {}
+        int width() const override { return port_.screen(box_).width(); }
+        int height() const override { return port_.screen(box_).height(); }
+        void rectangle(const forms::TRect& bounds, const forms::PenState& pen,
+                       const forms::BrushState& brush) override {
+            announce(bounds, brush);
+            port_.screen(box_).rectangle(bounds, pen, brush);
+        }
+        void roundRect(const forms::TRect& bounds, int cornerWidth, int cornerHeight,
+                       const forms::PenState& pen, const forms::BrushState& brush) override {
+            announce(bounds, brush);
+            port_.screen(box_).roundRect(bounds, cornerWidth, cornerHeight, pen, brush);
+        }
+        void ellipse(const forms::TRect& bounds, const forms::PenState& pen,
+                     const forms::BrushState& brush) override {
+            announce(bounds, brush);
+            port_.screen(box_).ellipse(bounds, pen, brush);
+        }
+        void line(forms::TPoint from, forms::TPoint to, const forms::PenState& pen) override {
+            port_.screen(box_).line(from, to, pen);
+        }
+        void textOut(int x, int y, const std::string& utf8Text, const forms::FontState& font,
+                     const forms::BrushState& brush) override {
+            port_.screen(box_).textOut(x, y, utf8Text, font, brush);
+        }
+        int textWidth(const std::string& utf8Text, const forms::FontState& font) override {
+            return port_.screen(box_).textWidth(utf8Text, font);
+        }
+        void draw(int x, int y, forms::CanvasDevice& bitmap) override {
+            port_.screen(box_).draw(x, y, bitmap);
+        }
+
+      private:
+        void announce(const forms::TRect& bounds, const forms::BrushState& brush) {
+            if (port_.beforeScreenShape) {
+                port_.beforeScreenShape(bounds, brush);
+            }
+        }
+        ProbePort& port_;
+        forms::TPaintBox& box_;
+    };
+
+    std::map<forms::TPaintBox*, std::unique_ptr<ObservedDevice>> devices_;
+};
+
+// One program run on the headless port: the scripted random source, the port, the application
+// object and the main window created from its design (FormCreate has run).
+class WindowSession {
+  public:
+    WindowSession() {
         application.Title = "Zellbild";
         application.CreateForm(form);
     }
-    ~WindowFixture() override { application.DestroyForms(); }
+    ~WindowSession() { application.DestroyForms(); }
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
 
     // Shows the window as the program's start does and lets the first paint through.
     void show() {
@@ -30,13 +145,88 @@ class WindowFixture : public ::testing::Test {
         port.processMessages();
     }
 
+    // A press at a pixel of the paint box, dispatched at once.
+    void pressAt(int x, int y, forms::TMouseButton button = forms::TMouseButton::mbLeft,
+                 forms::TShiftState shift = 0) {
+        port.postPress(*form->Pb1, button, x, y, shift);
+        port.processMessages();
+    }
+
+    void click(forms::TButton& button) {
+        port.postClick(button);
+        port.processMessages();
+    }
+
     // A bank picture for the next new game: r below 0.4, then picture number - 1.
     void scriptBankPicture(int picture) { random.real(0.0).integer(picture - 1); }
 
+    // A random picture for the next new game that comes out as `solution`: r of 0.4 or more, then
+    // one draw per cell, column by column, 0.45 or more for a filled cell.
+    void scriptRandomPicture(const game::Grid& solution) {
+        random.real(0.4);
+        for (int column = 1; column <= game::kGridSize; ++column) {
+            for (int row = 1; row <= game::kGridSize; ++row) {
+                random.real(solution(column, row) == game::kFilled ? 0.45 : 0.449);
+            }
+        }
+    }
+
+    // The texts of the message boxes shown so far.
+    std::vector<std::string> boxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : port.messageBoxes()) {
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+
+    // The drawing calls that the paint box shows now.
+    const std::vector<headless::DrawCall>& screenCalls() { return port.screen(*form->Pb1).calls(); }
+
+    // The clue strings the paint box shows at the design size, read back from the text calls:
+    // a column clue character by the column its right edge belongs to, top to bottom; a row clue
+    // by the row its top belongs to.
+    std::vector<std::string> shownColumnClues() {
+        std::vector<std::pair<int, std::string>> byTop[game::kGridSize];
+        for (const auto& call : screenCalls()) {
+            if (call.op == headless::DrawCall::Op::Text && call.rect.Top < kDesignCellTop) {
+                const int column = (call.rect.Right - 66 - 135) / 50;
+                if (column >= 1 && column <= game::kGridSize) {
+                    byTop[column - 1].emplace_back(call.rect.Top, call.text);
+                }
+            }
+        }
+        std::vector<std::string> clues;
+        for (auto& characters : byTop) {
+            std::sort(characters.begin(), characters.end());
+            std::string clue;
+            for (const auto& character : characters) {
+                clue += character.second;
+            }
+            clues.push_back(clue);
+        }
+        return clues;
+    }
+
+    std::vector<std::string> shownRowClues() {
+        std::vector<std::string> clues(game::kGridSize);
+        for (const auto& call : screenCalls()) {
+            if (call.op == headless::DrawCall::Op::Text && call.rect.Top >= kDesignCellTop) {
+                const int row = (call.rect.Top - 19 - 108) / 50;
+                if (row >= 1 && row <= game::kGridSize) {
+                    clues[static_cast<std::size_t>(row - 1)] += call.text;
+                }
+            }
+        }
+        return clues;
+    }
+
     ScriptedRandom random;
-    headless::HeadlessPort port;
+    ProbePort port;
     forms::TApplication application{port};
     uzellbild::Tfrotor* form = nullptr;
 };
+
+class WindowFixture : public ::testing::Test, public WindowSession {};
 
 }  // namespace testing_support
