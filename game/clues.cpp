@@ -1,34 +1,75 @@
 // Clue strings of lines and grids, their comparison and the score formula.
 #include "game/clues.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "platform/rtl/sysutils.h"
 
 namespace game {
 
-std::string lineClue(const LineCells& cells) {
-    // A run is at most 10 long, and a run of 10 is the whole line: each run other than that one
-    // is a single digit.
-    std::string clue;
+namespace {
+
+// A clue string as a few characters: at most 5 runs fit in 10 cells.
+struct ClueText {
+    std::array<char, 5> characters{};
+    std::size_t length = 0;
+};
+
+// The clue of a line whose filled cells are the set bits of `filled`, bit 0 the first cell.
+constexpr ClueText clueOfFilledCells(unsigned filled) {
+    ClueText clue;
     int run = 0;
-    for (const CellCode cell : cells) {
-        if (cell == kFilled) {
+    for (int cell = 0; cell < kGridSize; ++cell) {
+        if ((filled >> cell) & 1U) {
             ++run;
         } else {
             if (run > 0) {
-                clue += static_cast<char>('0' + run);
+                clue.characters[clue.length++] = static_cast<char>('0' + run);
             }
             run = 0;
         }
     }
+    // A run of 10 is the whole line, written "Z" rather than "10".
     if (run == kGridSize) {
-        return "Z";
+        clue.characters[clue.length++] = 'Z';
+    } else if (run > 0 || clue.length == 0) {
+        clue.characters[clue.length++] = static_cast<char>('0' + run);
     }
-    if (run > 0 || clue.empty()) {
-        clue += static_cast<char>('0' + run);
+    return clue;
+}
+
+// A line has only 1024 patterns of filled cells, so every clue is worked out while compiling;
+// the solved test then costs a lookup per line on every repaint.
+constexpr auto kClueOfPattern = [] {
+    std::array<ClueText, 1U << kGridSize> table{};
+    for (unsigned filled = 0; filled < table.size(); ++filled) {
+        table[filled] = clueOfFilledCells(filled);
     }
+    return table;
+}();
+
+// Bit i of the result is set when cell i of the line is filled.
+unsigned filledPattern(const LineCells& cells) {
+    unsigned filled = 0;
+    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+        filled |= (cells[cell] == kFilled ? 1U : 0U) << cell;
+    }
+    return filled;
+}
+
+void assignClue(std::string& text, unsigned filled) {
+    const ClueText& clue = kClueOfPattern[filled];
+    text.assign(clue.characters.data(), clue.length);
+}
+
+}  // namespace
+
+std::string lineClue(const LineCells& cells) {
+    std::string clue;
+    assignClue(clue, filledPattern(cells));
     return clue;
 }
 
@@ -45,12 +86,21 @@ LineCells rowCells(const Grid& grid, int row) {
 }
 
 ClueSet buildPlayerClues(const Grid& playerGrid) {
-    ClueSet clues;
-    for (int line = 1; line <= kGridSize; ++line) {
-        clues.columns[line - 1] = lineClue(columnCells(playerGrid, line));
+    // One pass over the grid gathers the patterns of all 20 lines; each clue is the same lookup
+    // that lineClue makes.
+    std::array<unsigned, kGridSize> columns{};
+    std::array<unsigned, kGridSize> rows{};
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        const unsigned filled = filledPattern(playerGrid.cells[column]);
+        columns[column] = filled;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            rows[row] |= ((filled >> row) & 1U) << column;
+        }
     }
-    for (int line = 1; line <= kGridSize; ++line) {
-        clues.rows[line - 1] = lineClue(rowCells(playerGrid, line));
+    ClueSet clues;
+    for (std::size_t line = 0; line < columns.size(); ++line) {
+        assignClue(clues.columns[line], columns[line]);
+        assignClue(clues.rows[line], rows[line]);
     }
     return clues;
 }

@@ -68,6 +68,67 @@ TEST(LineClue, GivesEveryWorkedExampleAsColumnAndAsRow) {
     }
 }
 
+// The rule step by step, as a reference for every one of the 1024 patterns of a line.
+std::string clueByTheRule(const LineCells& cells) {
+    std::string text;
+    int counter = 0;
+    for (const game::CellCode cell : cells) {
+        if (cell == game::kFilled) {
+            ++counter;
+        } else {
+            if (counter > 0) {
+                text += std::to_string(counter);
+            }
+            counter = 0;
+        }
+    }
+    if (counter > 0 && !text.empty()) {
+        text += std::to_string(counter);
+    }
+    if (text.empty()) {
+        text = counter == 10 ? "Z" : std::to_string(counter);
+    }
+    return text;
+}
+
+TEST(LineClue, FollowsTheRuleForEveryPatternOfFilledCells) {
+    for (unsigned pattern = 0; pattern < 1024; ++pattern) {
+        LineCells cells{};
+        for (std::size_t cell = 0; cell < cells.size(); ++cell) {
+            // Empty cells alternate between codes 0 and 2, which must not matter.
+            cells[cell] = (pattern >> cell) & 1U ? game::kFilled
+                                                 : (cell % 2 == 0 ? game::kEmpty : game::kMarked);
+        }
+        SCOPED_TRACE(pattern);
+        const std::string clue = game::lineClue(cells);
+        ASSERT_EQ(clue, clueByTheRule(cells));
+        EXPECT_GE(clue.size(), 1U);
+        EXPECT_LE(clue.size(), 5U);
+    }
+}
+
+TEST(BuildPlayerClues, AgreesWithTheClueOfEveryColumnAndRow) {
+    // Grids with all codes and no symmetry, so that a column mixed up with a row shows.
+    for (unsigned seed = 1; seed <= 50; ++seed) {
+        SCOPED_TRACE(seed);
+        Grid grid;
+        unsigned value = seed;
+        for (auto& column : grid.cells) {
+            for (auto& cell : column) {
+                value = value * 1103515245U + 12345U;
+                cell = static_cast<game::CellCode>((value >> 16) % (seed % 2 == 0 ? 2 : 4));
+            }
+        }
+        const ClueSet clues = game::buildPlayerClues(grid);
+        for (int line = 1; line <= 10; ++line) {
+            EXPECT_EQ(clues.columns[static_cast<std::size_t>(line - 1)],
+                      game::lineClue(game::columnCells(grid, line)));
+            EXPECT_EQ(clues.rows[static_cast<std::size_t>(line - 1)],
+                      game::lineClue(game::rowCells(grid, line)));
+        }
+    }
+}
+
 TEST(BuildPlayerClues, GivesColumnsFromTheTopAndRowsFromTheLeft) {
     const Grid grid = gridFromRows({
         "###.......",
