@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Runs the x86_64 Windows build under Wine in a private X server and Wine prefix: canvas table, window, clicks, Esc.
+# usage: run_under_wine.sh <zellbild.exe> <zellbild_win32_canvas_test.exe>
+set -euo pipefail
+
+exe=$(realpath "${1:?usage: run_under_wine.sh <zellbild.exe> <canvas_test.exe>}")
+canvas_test=$(realpath "${2:?usage: run_under_wine.sh <zellbild.exe> <canvas_test.exe>}")
+
+# Where the window puts things, in client coordinates: the side panel is 225 pixels wide and the
+# board origin in the 783 x 709 paint box is (66, 19).
+readonly client_width=1008 client_height=709
+readonly board_left=$((225 + 66)) board_top=19
+cell_centre_x() { echo $((board_left + 125 + 50 * $1)); }
+cell_centre_y() { echo $((board_top + 125 + 50 * $1)); }
+
+work=$(mktemp -d)
+xvfb_pid="" server_pid="" program_pid="" server_dir=""
+cleanup() {
+    # Only what this script started, by process id; ending the prefix's server ends Wine's own
+    # helper processes (explorer, services) that belong to it.
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    [ -n "$server_dir" ] && rm -rf "$server_dir"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+pass() { echo "ok   wine: $1"; }
+fail() { echo "FAIL wine: $1" >&2; failures=$((failures + 1)); }
+
+# Waits up to $1 seconds for the command to succeed; the limit only keeps a broken run from hanging.
+wait_for() {
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        # Status 2: what is waited for can no longer happen.
+        [ $? -ne 2 ] && ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
+# A private X server on a display number it picks itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 30 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
+
+# A private Wine prefix; no Mono or Gecko install dialogs, no debug chatter.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+wineserver --foreground --persistent >"$work/wineserver.log" 2>&1 &
+server_pid=$!
+# The server notes in the prefix the name of its folder under the temporary directory, where its
+# socket appears once it accepts clients.
+server_dir=""
+server_ready() {
+    kill -0 "$server_pid" 2>/dev/null || return 2
+    [ -s "$WINEPREFIX/wineserver" ] || return 1
+    local name tmp
+    name=$(cat "$WINEPREFIX/wineserver")
+    for tmp in "${TMPDIR:-/tmp}" /tmp; do
+        if compgen -G "$tmp/$name/server-*/socket" >/dev/null; then
+            server_dir=$tmp/$name
+            return 0
+        fi
+    done
+    return 1
+}
+wait_for 30 server_ready || { echo "wineserver did not start" >&2; exit 1; }
+echo "Preparing the Wine prefix (first start takes a while)..."
+wine wineboot -i >"$work/wineboot.log" 2>&1
+
+# The drawing table of the GDI canvas.
+if wine "$canvas_test"; then
+    pass "GDI canvas table"
+else
+    fail "GDI canvas table"
+fi
+
+# The program, timed from its start to the first painted board.
+started=$(date +%s%N)
+wine "$exe" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=""
+find_window() {
+    kill -0 "$program_pid" 2>/dev/null || return 2
+    window=$(xdotool search --name '^Zellbild$' 2>/dev/null | head -1)
+    [ -n "$window" ]
+}
+if ! wait_for 120 find_window; then
+    fail "the window \"Zellbild\" appears"
+    exit 1
+fi
+pass "the window \"Zellbild\" appears"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT of the X window
+
+# Without a window manager Wine leaves out caption and border, so the X window holds the menu bar
+# and the client area. The client top is found from the board's top frame, whose 2-pixel pen
+# covers client rows 18 and 19, in a column of the empty top-left corner of the board.
+probe_x=$((X + board_left + 50))
+client_top=""
+find_board() {
+    local row
+    # The frame's signature, so that a window not yet painted (black under X) does not count:
+    # white, then two black rows, then white.
+    row=$(import -window root -crop "1x120+$probe_x+$Y" -depth 8 txt:- 2>/dev/null | awk -F'[,:]' '
+        NR > 1 { colour[$2] = ($0 ~ /#000000/) ? "k" : ($0 ~ /#FFFFFF/) ? "w" : "o" }
+        END {
+            for (r = 1; r + 2 < 120; r++)
+                if (colour[r-1] == "w" && colour[r] == "k" && colour[r+1] == "k" && colour[r+2] == "w") {
+                    print r
+                    exit
+                }
+        }')
+    [ -n "$row" ] || return 1
+    client_top=$((Y + row - (board_top - 1)))
+}
+if ! wait_for 120 find_board; then
+    fail "the board is painted"
+    exit 1
+fi
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+echo "time from start to the first painted board under Wine: $elapsed_ms ms"
+
+pixel() {  # the colour of the screen pixel at client coordinates ($1, $2) as #RRGGBB
+    import -window root -crop "1x1+$((X + $1))+$((client_top + $2))" -depth 8 txt:- 2>/dev/null |
+        grep -o -m1 '#[0-9A-Fa-f]\{6\}'
+}
+[ "$WIDTH" -eq "$client_width" ] && pass "client area $client_width pixels wide" ||
+    fail "client area $client_width pixels wide (X window is $WIDTH)"
+client_bottom=$((Y + HEIGHT))
+[ $((client_bottom - client_top)) -eq "$client_height" ] &&
+    pass "client area $client_height pixels high" ||
+    fail "client area $client_height pixels high (found $((client_bottom - client_top)))"
+frame_ok=true
+for probe in "$board_left 17 #FFFFFF" "$board_left 18 #000000" "$((board_left - 1)) 100 #000000" \
+    "$board_left 100 #000000" "$((board_left + 1)) 100 #FFFFFF" "$((board_left - 2)) 100 #FFFFFF"; do
+    read -r px py colour <<<"$probe"
+    got=$(pixel "$px" "$py")
+    [ "$got" = "$colour" ] || { frame_ok=false; echo "  pixel ($px, $py): $got, expected $colour"; }
+done
+$frame_ok && pass "board frame where the client area puts it" || fail "board frame where the client area puts it"
+
+# A left press on the centre of cell (1, 1) fills it orange; a right press on cell (2, 1) gives
+# the red mark. The new game's player grid is empty, so both cells start empty.
+has_colour() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+x1=$(cell_centre_x 1) y1=$(cell_centre_y 1) x2=$(cell_centre_x 2)
+[ "$(pixel "$x1" "$y1")" = "#FFFFFF" ] && pass "cell (1, 1) starts empty" || fail "cell (1, 1) starts empty"
+xdotool mousemove $((X + x1)) $((client_top + y1)) click 1
+wait_for 10 has_colour "$x1" "$y1" "#FFC000" && pass "left press fills the cell orange" ||
+    fail "left press fills the cell orange (pixel $(pixel "$x1" "$y1"))"
+xdotool mousemove $((X + x2)) $((client_top + y1)) click 3
+wait_for 10 has_colour "$x2" "$y1" "#FF0000" && pass "right press gives the red mark" ||
+    fail "right press gives the red mark (pixel $(pixel "$x2" "$y1"))"
+[ "$(pixel $((x2 - 15)) "$y1")" = "#FFFFFF" ] && pass "the mark is a small dot" ||
+    fail "the mark is a small dot"
+
+# Esc ends the program.
+xdotool key Escape
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+if wait_for 30 program_ended; then
+    wait "$program_pid" || true
+    program_pid=""
+    pass "Esc ends the program"
+else
+    fail "Esc ends the program"
+fi
+
+if ((failures)); then
+    echo "$failures Wine check(s) failed" >&2
+    exit 1
+fi
