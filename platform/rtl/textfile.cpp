@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ios>
 #include <limits>
 
@@ -445,14 +446,14 @@ bool parseRealToken(std::string_view token, double& value) {
     return true;
 }
 
-int TextReader::peek() {
-    std::streambuf* const buffer = in_.rdbuf();
-    if (buffer == nullptr) {
-        return kEnd;
+bool TextReader::fill() {
+    if (atEnd_) {
+        return false;
     }
-    int c = std::char_traits<char>::eof();
+    std::streambuf* const source = in_.rdbuf();
+    std::streamsize count = 0;
     try {
-        c = buffer->sgetc();
+        count = source == nullptr ? 0 : source->sgetn(buffer_.data(), buffer_.size());
     } catch (const std::ios_base::failure& failure) {
         // The file buffer throws on a failed read; its code carries the system error if any.
         const std::error_code code = failure.code().category() == std::iostream_category()
@@ -460,15 +461,44 @@ int TextReader::peek() {
                                          : failure.code();
         throw EInOutError(ioErrorCode(code, kDiskReadError));
     }
-    if (c == std::char_traits<char>::eof() || c == kEndOfFileMark) {
-        return kEnd;
+    if (count <= 0) {
+        atEnd_ = true;
+        return false;
     }
-    return static_cast<unsigned char>(std::char_traits<char>::to_char_type(c));
+    position_ = 0;
+    size_ = static_cast<std::size_t>(count);
+    return true;
 }
 
-void TextReader::advance() {
-    // peek() has just filled the buffer, so this cannot read and cannot fail.
-    in_.rdbuf()->sbumpc();
+int TextReader::peek() {
+    if (position_ == size_ && !fill()) {
+        return kEnd;
+    }
+    const auto c = static_cast<unsigned char>(buffer_[position_]);
+    return c == kEndOfFileMark ? kEnd : c;
+}
+
+void TextReader::scanToLineEnd(std::string* kept, std::size_t keep) {
+    while (position_ < size_ || fill()) {
+        const char* const chunk = buffer_.data() + position_;
+        const std::size_t available = size_ - position_;
+        // The line ends at a CR, or earlier at a character 26 that ends the file.
+        const void* const lineEnd = std::memchr(chunk, kCarriageReturn, available);
+        const std::size_t beforeLineEnd =
+            lineEnd != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - chunk)
+                               : available;
+        const void* const endMark = std::memchr(chunk, kEndOfFileMark, beforeLineEnd);
+        const std::size_t length =
+            endMark != nullptr ? static_cast<std::size_t>(static_cast<const char*>(endMark) - chunk)
+                               : beforeLineEnd;
+        if (kept != nullptr && kept->size() < keep) {
+            kept->append(chunk, std::min(length, keep - kept->size()));
+        }
+        position_ += length;
+        if (length < available) {
+            return;
+        }
+    }
 }
 
 std::string TextReader::takeToken(std::size_t limit) {
@@ -512,23 +542,16 @@ double TextReader::readReal() {
 
 std::string TextReader::readLine(std::size_t keep) {
     std::string kept;
-    for (int c = peek(); c != kEnd && c != kCarriageReturn; c = peek()) {
-        if (kept.size() < keep) {
-            kept.push_back(static_cast<char>(c));
-        }
-        advance();
-    }
+    scanToLineEnd(&kept, keep);
     return kept;
 }
 
 void TextReader::skipLine() {
-    for (int c = peek(); c != kEnd; c = peek()) {
+    scanToLineEnd(nullptr, 0);
+    if (peek() == kCarriageReturn) {
         advance();
-        if (c == kCarriageReturn) {
-            if (peek() == kLineFeed) {
-                advance();
-            }
-            return;
+        if (peek() == kLineFeed) {
+            advance();
         }
     }
 }

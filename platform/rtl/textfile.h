@@ -1,6 +1,7 @@
 // Text files: the number forms written, the reading rules, file replacement and I/O error codes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -64,7 +65,8 @@ std::ifstream openForReading(const std::string& utf8Path);
 // does not grow with the length of a line:
 // - a line ends at CR, and an LF right after that CR belongs to the line end;
 // - the end of the data or a character 26 is the end of the file, where reading is no error.
-// Read errors of the stream raise EInOutError.
+// Read errors of the stream raise EInOutError. The reader takes the stream's data in blocks, so it
+// may have taken more of it than it has used.
 class TextReader {
   public:
     explicit TextReader(std::istream& in) : in_(in) {}
@@ -85,11 +87,22 @@ class TextReader {
 
   private:
     static constexpr int kEnd = -1;
+    // Refills the buffer; false at the end of the data.
+    bool fill();
+    // The next character as 0 to 255, or kEnd at the end of the file.
     int peek();
-    void advance();
+    void advance() { ++position_; }
     std::string takeToken(std::size_t limit);
+    // Moves to the CR or end of file that ends the current line, appending up to `keep` of the
+    // characters passed to `kept` when it is given.
+    void scanToLineEnd(std::string* kept, std::size_t keep);
 
     std::istream& in_;
+    // Read in blocks, so that a long line costs time but no memory.
+    std::array<char, 8192> buffer_{};
+    std::size_t position_ = 0;
+    std::size_t size_ = 0;
+    bool atEnd_ = false;
 };
 
 // The value of an integer token as the reader takes it; false for anything it does not accept.

@@ -1,0 +1,494 @@
+// Tests of the saved-game file: the exact bytes written, the reading rules, damaged files, real
+// files and their error codes, and saves that fail part-way.
+#include "savegame/savegame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/textfile.h"
+#include "tests/savegame/example_game.h"
+#include "tests/savegame/file_cases.h"
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using savegame_test::exampleFile;
+using savegame_test::examplePlayerGrid;
+using savegame_test::exampleSolution;
+using savegame_test::FileCase;
+using savegame_test::kExampleElapsed;
+using savegame_test::kExampleMoves;
+using savegame_test::readBytes;
+using savegame_test::TemporaryFolder;
+using savegame_test::writeBytes;
+
+TEST(SavedGameFile, TheExampleGameGivesTheExampleBytes) {
+    // The index order: line 2 + c runs down column c.
+    ASSERT_EQ(exampleSolution()(1, 3), 1);
+    ASSERT_EQ(exampleSolution()(4, 10), 1);
+    ASSERT_EQ(examplePlayerGrid()(4, 1), 2);
+    ASSERT_EQ(examplePlayerGrid()(5, 3), 2);
+
+    const std::string text = savegame::formatSavedGame(kExampleMoves, kExampleElapsed,
+                                                       exampleSolution(), examplePlayerGrid());
+    EXPECT_EQ(text.size(), 269u);
+    EXPECT_EQ(text, exampleFile());
+
+    TemporaryFolder folder;
+    const std::string path = folder.file("example.zbd");
+    savegame::writeSavedGame(path, kExampleMoves, kExampleElapsed, exampleSolution(),
+                             examplePlayerGrid());
+    EXPECT_EQ(readBytes(folder.path() / "example.zbd"), exampleFile());
+}
+
+TEST(SavedGameFile, WritingAndReadingBackGivesTheSameGame) {
+    struct Game {
+        std::int32_t moves;
+        double elapsed;
+    };
+    const std::vector<Game> games = {
+        {kExampleMoves, kExampleElapsed}, {0, 0.0},
+        {-2147483647 - 1, -1.0 / 86400},  {2147483647, 123456.789012345678},
+        {5, 1.79769313486231e308},        {6, 4.9406564584124654e-324}};
+    game::Grid solution = exampleSolution();
+    game::Grid player = examplePlayerGrid();
+    player(10, 10) = 9;
+    solution(7, 2) = 3;
+    TemporaryFolder folder;
+    const std::string path = folder.file("round trip.zbd");
+    for (const Game& game : games) {
+        savegame::writeSavedGame(path, game.moves, game.elapsed, solution, player);
+        const savegame::SavedGame read = savegame::readSavedGame(path);
+        EXPECT_EQ(read.moves, game.moves);
+        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(game.elapsed))) - 14);
+        EXPECT_LE(std::fabs(read.elapsed - game.elapsed), game.elapsed == 0 ? 0.0 : unit);
+        EXPECT_EQ(read.solutionGrid, solution);
+        EXPECT_EQ(read.playerGrid, player);
+    }
+}
+
+class FileCaseTest : public testing::TestWithParam<FileCase> {};
+
+void expectOutcome(const FileCase& fileCase, const std::function<savegame::SavedGame()>& load) {
+    if (fileCase.error.empty()) {
+        const savegame::SavedGame read = load();
+        EXPECT_EQ(read.moves, fileCase.moves);
+        EXPECT_EQ(read.elapsed, fileCase.elapsed);
+        EXPECT_EQ(read.solutionGrid, fileCase.expectedSolution());
+        EXPECT_EQ(read.playerGrid, fileCase.expectedPlayerGrid());
+        return;
+    }
+    try {
+        load();
+        FAIL() << "the file loaded";
+    } catch (const rtl::EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode, 106);
+        EXPECT_EQ(error.Message, fileCase.error);
+    } catch (const rtl::EConvertError& error) {
+        EXPECT_EQ(error.Message, fileCase.error);
+    }
+}
+
+TEST_P(FileCaseTest, LoadsOrFailsAsTheReadingRulesSay) {
+    const FileCase& fileCase = GetParam();
+    expectOutcome(fileCase, [&] {
+        std::istringstream in(fileCase.content);
+        return savegame::readSavedGame(in);
+    });
+    TemporaryFolder folder;
+    writeBytes(folder.path() / "case.zbd", fileCase.content);
+    expectOutcome(fileCase, [&] { return savegame::readSavedGame(folder.file("case.zbd")); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileCaseTest, testing::ValuesIn(savegame_test::fileCases()),
+                         [](const testing::TestParamInfo<FileCase>& param) {
+                             std::string name = param.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
+                                 '_');
+                             return name;
+                         });
+
+TEST(SavedGameFile, GridDigitsThreeToNineAreWrittenBackUnchanged) {
+    for (const FileCase& fileCase : savegame_test::fileCases()) {
+        if (fileCase.name != "grid digits 3 to 9") {
+            continue;
+        }
+        std::istringstream in(fileCase.content);
+        const savegame::SavedGame read = savegame::readSavedGame(in);
+        EXPECT_EQ(
+            savegame::formatSavedGame(read.moves, read.elapsed, read.solutionGrid, read.playerGrid),
+            fileCase.content);
+        return;
+    }
+    FAIL() << "the table has no case with the digits 3 to 9";
+}
+
+// Whatever a damaged file holds, the load gives a game that writes and reads back as itself, or
+// one of the run-time library's errors; nothing else.
+void expectLoadsOrFailsCleanly(const std::string& content, int& loads, int& failures) {
+    savegame::SavedGame read;
+    try {
+        std::istringstream in(content);
+        read = savegame::readSavedGame(in);
+    } catch (const rtl::Exception&) {
+        ++failures;
+        return;
+    }
+    ++loads;
+    ASSERT_TRUE(std::isfinite(read.elapsed));
+    for (int column = 1; column <= game::kGridSize; ++column) {
+        for (int row = 1; row <= game::kGridSize; ++row) {
+            ASSERT_LE(read.solutionGrid(column, row), 9);
+            ASSERT_LE(read.playerGrid(column, row), 9);
+        }
+    }
+    const std::string written =
+        savegame::formatSavedGame(read.moves, read.elapsed, read.solutionGrid, read.playerGrid);
+    std::istringstream again(written);
+    const savegame::SavedGame reread = savegame::readSavedGame(again);
+    EXPECT_EQ(reread.moves, read.moves);
+    EXPECT_EQ(reread.solutionGrid, read.solutionGrid);
+    EXPECT_EQ(reread.playerGrid, read.playerGrid);
+    EXPECT_EQ(savegame::formatSavedGame(reread.moves, reread.elapsed, reread.solutionGrid,
+                                        reread.playerGrid),
+              written);
+}
+
+TEST(DamagedFiles, EveryCutOfTheExampleLoadsOnlyWithItsWholeLastGridLine) {
+    const std::string example = exampleFile();
+    const std::size_t lastGridLineEnd = example.size() - 2;
+    for (std::size_t length = 0; length < example.size(); ++length) {
+        SCOPED_TRACE("cut to " + std::to_string(length) + " bytes");
+        int loads = 0;
+        int failures = 0;
+        expectLoadsOrFailsCleanly(example.substr(0, length), loads, failures);
+        EXPECT_EQ(loads, length >= lastGridLineEnd ? 1 : 0);
+    }
+}
+
+TEST(DamagedFiles, EveryByteOfTheExampleFlippedLoadsOrFailsCleanly) {
+    const std::string example = exampleFile();
+    const std::vector<char> replacements = {'0', '1', '9', ' ', 'a', '-',    '.',    'E',
+                                            '$', 0,   10,  13,  26,  '\x7f', '\x80', '\xff'};
+    int loads = 0;
+    int failures = 0;
+    for (std::size_t position = 0; position < example.size(); ++position) {
+        for (char replacement : replacements) {
+            if (example[position] == replacement) {
+                continue;
+            }
+            std::string damaged = example;
+            damaged[position] = replacement;
+            SCOPED_TRACE("byte " + std::to_string(position) + " set to " +
+                         std::to_string(static_cast<unsigned char>(replacement)));
+            expectLoadsOrFailsCleanly(damaged, loads, failures);
+        }
+    }
+    EXPECT_GT(loads, 0);
+    EXPECT_GT(failures, 0);
+}
+
+// A stream of a line far longer than memory would hold comfortably, made on the fly: `head`, then
+// `count` copies of `fill`, then `tail`.
+class LongLineBuffer : public std::streambuf {
+  public:
+    LongLineBuffer(std::string head, char fill, std::uint64_t count, std::string tail)
+        : head_(std::move(head)), tail_(std::move(tail)), remaining_(count) {
+        std::memset(block_, fill, sizeof block_);
+        setg(head_.data(), head_.data(), head_.data() + head_.size());
+    }
+
+  protected:
+    int_type underflow() override {
+        if (remaining_ > 0) {
+            const std::uint64_t size = std::min<std::uint64_t>(remaining_, sizeof block_);
+            remaining_ -= size;
+            setg(block_, block_, block_ + size);
+            return traits_type::to_int_type(block_[0]);
+        }
+        if (!tailServed_) {
+            tailServed_ = true;
+            setg(tail_.data(), tail_.data(), tail_.data() + tail_.size());
+            return tail_.empty() ? traits_type::eof() : traits_type::to_int_type(tail_[0]);
+        }
+        return traits_type::eof();
+    }
+
+  private:
+    std::string head_;
+    std::string tail_;
+    std::uint64_t remaining_;
+    bool tailServed_ = false;
+    char block_[1 << 16];
+};
+
+TEST(DamagedFiles, LinesOfAGigabyteAreReadWithoutHoldingThem) {
+    const std::uint64_t gigabyte = std::uint64_t{1} << 30;
+    const std::string example = exampleFile();
+    const std::size_t firstGridLine = 4 + 25;
+    {
+        // Behind the moves: a gigabyte of blanks and letters that the rest of line 1 holds.
+        LongLineBuffer buffer("37 ", 'x', gigabyte, example.substr(2));
+        std::istream in(&buffer);
+        const savegame::SavedGame read = savegame::readSavedGame(in);
+        EXPECT_EQ(read.moves, kExampleMoves);
+        EXPECT_EQ(read.playerGrid, examplePlayerGrid());
+    }
+    {
+        // A first grid line of a gigabyte whose first 10 characters are the example's.
+        LongLineBuffer buffer(example.substr(0, firstGridLine + 10), '7', gigabyte,
+                              example.substr(firstGridLine + 10));
+        std::istream in(&buffer);
+        const savegame::SavedGame read = savegame::readSavedGame(in);
+        EXPECT_EQ(read.solutionGrid, exampleSolution());
+    }
+}
+
+void expectInOutError(const std::function<void()>& command, int code) {
+    try {
+        command();
+        FAIL() << "no error, expected I/O error " << code;
+    } catch (const rtl::EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode, code);
+        EXPECT_EQ(error.Message, rtl::ioErrorText(code));
+    }
+}
+
+void saveExampleTo(const std::string& path) {
+    savegame::writeSavedGame(path, kExampleMoves, kExampleElapsed, exampleSolution(),
+                             examplePlayerGrid());
+}
+
+TEST(RealFiles, ErrorCodesOfMissingFilesFoldersAndFolderNames) {
+    TemporaryFolder folder;
+    writeBytes(folder.path() / "file.zbd", exampleFile());
+    std::filesystem::create_directory(folder.path() / "folder.zbd");
+
+    expectInOutError([&] { savegame::readSavedGame(folder.file("missing.zbd")); }, 2);
+    expectInOutError([&] { savegame::readSavedGame(folder.file("no folder/game.zbd")); }, 3);
+    expectInOutError([&] { saveExampleTo(folder.file("no folder/game.zbd")); }, 3);
+    // A file where a folder of the path should be is a missing folder too.
+    expectInOutError([&] { savegame::readSavedGame(folder.file("file.zbd/game.zbd")); }, 3);
+    expectInOutError([&] { saveExampleTo(folder.file("file.zbd/game.zbd")); }, 3);
+    expectInOutError([&] { savegame::readSavedGame(folder.file("folder.zbd")); }, 5);
+    expectInOutError([&] { saveExampleTo(folder.file("folder.zbd")); }, 5);
+
+    EXPECT_EQ(readBytes(folder.path() / "file.zbd"), exampleFile());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "folder.zbd"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "folder.zbd"));
+    EXPECT_EQ(savegame_test::folderEntries(folder.path()).size(), 2u);
+}
+
+TEST(RealFiles, NamesWithAnyCharactersOpenTheRightFile) {
+    TemporaryFolder folder;
+    const std::string name = "Zwischenstand \xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f \xe2\x82\xac #1.zbd";
+    saveExampleTo(folder.file(name));
+    EXPECT_EQ(readBytes(rtl::pathFromUtf8(folder.file(name))), exampleFile());
+    EXPECT_EQ(savegame::readSavedGame(folder.file(name)).playerGrid, examplePlayerGrid());
+}
+
+// Keeps a file from being changed, also by root, while the guard lives: the file's own permissions
+// for an ordinary user, and the immutable flag of Linux file systems for root.
+class WriteProtection {
+  public:
+    explicit WriteProtection(const std::filesystem::path& path) : path_(path) {
+        std::filesystem::permissions(path_,
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+        if (!isWritable()) {
+            active_ = true;
+            return;
+        }
+#ifdef __linux__
+        setImmutable(true);
+#endif
+        active_ = !isWritable();
+    }
+    ~WriteProtection() {
+#ifdef __linux__
+        if (immutable_) {
+            setImmutable(false);
+        }
+#endif
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+    WriteProtection(const WriteProtection&) = delete;
+    WriteProtection& operator=(const WriteProtection&) = delete;
+
+    bool active() const {
+        return active_;
+    }
+
+  private:
+    bool isWritable() const {
+        if (std::filesystem::is_directory(path_)) {
+            const std::filesystem::path probePath = path_ / "probe";
+            const bool created = std::ofstream(probePath, std::ios::binary).is_open();
+            std::error_code ignored;
+            std::filesystem::remove(probePath, ignored);
+            return created;
+        }
+        return std::fstream(path_, std::ios::in | std::ios::out | std::ios::binary).is_open();
+    }
+#ifdef __linux__
+    void setImmutable(bool on) {
+        const int descriptor = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        if (descriptor < 0) {
+            return;
+        }
+        int flags = 0;
+        if (::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            if (::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0) {
+                immutable_ = on;
+            }
+        }
+        ::close(descriptor);
+    }
+    bool immutable_ = false;
+#endif
+
+    std::filesystem::path path_;
+    bool active_ = false;
+};
+
+TEST(RealFiles, AFileThatMayNotBeWrittenIsAccessDeniedAndStaysAsItWas) {
+    TemporaryFolder folder;
+    const std::string old = "an older file\r\n";
+    writeBytes(folder.path() / "locked.zbd", old);
+    WriteProtection protection(folder.path() / "locked.zbd");
+    if (!protection.active()) {
+        GTEST_SKIP() << "this user may write any file and the file system cannot lock one";
+    }
+    expectInOutError([&] { saveExampleTo(folder.file("locked.zbd")); }, 5);
+    EXPECT_EQ(readBytes(folder.path() / "locked.zbd"), old);
+    EXPECT_EQ(savegame_test::folderEntries(folder.path()).size(), 1u);
+}
+
+TEST(RealFiles, AFolderThatMayNotBeWrittenIsAccessDenied) {
+    TemporaryFolder folder;
+    const std::filesystem::path locked = folder.path() / "locked";
+    std::filesystem::create_directory(locked);
+    WriteProtection protection(locked);
+    if (!protection.active()) {
+        GTEST_SKIP() << "this user may write into any folder and the file system cannot lock one";
+    }
+    expectInOutError([&] { saveExampleTo(folder.file("locked/game.zbd")); }, 5);
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+TEST(RealFiles, SavingOverAnExistingFileReplacesItAndKeepsItsPermissions) {
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "game.zbd";
+    writeBytes(path, std::string(5000, 'x'));
+    const auto perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                       std::filesystem::perms::group_read;
+    std::filesystem::permissions(path, perms);
+    saveExampleTo(folder.file("game.zbd"));
+    EXPECT_EQ(readBytes(path), exampleFile());
+    EXPECT_EQ(std::filesystem::status(path).permissions(), perms);
+    EXPECT_EQ(savegame_test::folderEntries(folder.path()), std::vector<std::string>{"game.zbd"});
+}
+
+TEST(RealFiles, SavingThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+    TemporaryFolder folder;
+    std::filesystem::create_directory(folder.path() / "games");
+    writeBytes(folder.path() / "games" / "real.zbd", "old\r\n");
+    std::error_code error;
+    std::filesystem::create_symlink("games/real.zbd", folder.path() / "link.zbd", error);
+    if (error) {
+        GTEST_SKIP() << "this system cannot make symbolic links: " << error.message();
+    }
+    saveExampleTo(folder.file("link.zbd"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.zbd"));
+    EXPECT_EQ(readBytes(folder.path() / "games" / "real.zbd"), exampleFile());
+    EXPECT_EQ(savegame_test::folderEntries(folder.path() / "games"),
+              std::vector<std::string>{"real.zbd"});
+}
+
+// Writes the first `limit` bytes to the file and then fails as a full disk does.
+class FullDiskWriteStep : public rtl::FileWriteStep {
+  public:
+    explicit FullDiskWriteStep(std::size_t limit) : limit_(limit) {}
+    void write(std::ofstream& file, std::string_view bytes) override {
+        const std::size_t written = std::min(limit_, bytes.size());
+        file.write(bytes.data(), static_cast<std::streamsize>(written));
+        file.flush();
+        if (written < bytes.size()) {
+            throw rtl::EInOutError(112);
+        }
+    }
+
+  private:
+    std::size_t limit_;
+};
+
+class FullDiskTest : public testing::TestWithParam<std::size_t> {
+  protected:
+    void SetUp() override { previous_ = rtl::setFileWriteStep(&step_); }
+    void TearDown() override { rtl::setFileWriteStep(previous_); }
+
+    FullDiskWriteStep step_{GetParam()};
+    rtl::FileWriteStep* previous_ = nullptr;
+};
+
+TEST_P(FullDiskTest, ASaveThatFailsPartWayLeavesTheOldFileByteForByte) {
+    TemporaryFolder folder;
+    std::string old = exampleFile();
+    old[0] = '9';
+    writeBytes(folder.path() / "game.zbd", old);
+    expectInOutError([&] { saveExampleTo(folder.file("game.zbd")); }, 112);
+    EXPECT_EQ(readBytes(folder.path() / "game.zbd"), old);
+    EXPECT_EQ(savegame_test::folderEntries(folder.path()), std::vector<std::string>{"game.zbd"});
+}
+
+TEST_P(FullDiskTest, ASaveThatFailsPartWayLeavesNoNewFile) {
+    TemporaryFolder folder;
+    expectInOutError([&] { saveExampleTo(folder.file("game.zbd")); }, 112);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, FullDiskTest, testing::Values(0, 1, 128, 268));
+
+TEST(RealFiles, ANonFiniteElapsedTimeIsNotWritten) {
+    TemporaryFolder folder;
+    writeBytes(folder.path() / "game.zbd", "old\r\n");
+    for (double elapsed :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
+        expectInOutError(
+            [&] {
+                savegame::writeSavedGame(folder.file("game.zbd"), 1, elapsed, exampleSolution(),
+                                         examplePlayerGrid());
+            },
+            106);
+    }
+    EXPECT_EQ(readBytes(folder.path() / "game.zbd"), "old\r\n");
+}
+
+}  // namespace
