@@ -6,8 +6,8 @@ set -euo pipefail
 exe=${1:?usage: check_exe.sh <zellbild.exe> <i686|x86_64>}
 arch=${2:?usage: check_exe.sh <zellbild.exe> <i686|x86_64>}
 case "$arch" in
-i686) format=pei-i386 machine=i386 magic="(PE32)" processor=x86 ;;
-x86_64) format=pei-x86-64 machine=i386:x86-64 magic="(PE32+)" processor=amd64 ;;
+i686) format=pei-i386 machine=i386 machine_code=014c magic="(PE32)" processor=x86 ;;
+x86_64) format=pei-x86-64 machine=i386:x86-64 machine_code=8664 magic="(PE32+)" processor=amd64 ;;
 *) echo "unknown architecture $arch" >&2; exit 2 ;;
 esac
 
@@ -31,6 +31,13 @@ check "file format $format" grep -q "file format $format" "$work/header"
 check "architecture $machine" grep -q "architecture: $machine," "$work/header"
 check "optional header magic $magic" grep -q "^Magic.*$magic" "$work/private"
 check "Windows GUI subsystem" grep -q "^Subsystem.*(Windows GUI)" "$work/private"
+# The COFF header's machine field, read from the file itself: 014c is the Intel 80386.
+pe_offset=$(od -An -t u4 -j 60 -N 4 "$exe" | tr -d ' ')
+machine_field=$(od -An -t x2 -j $((pe_offset + 4)) -N 2 "$exe" | tr -d ' ')
+check "COFF machine $machine_code" test "$machine_field" = "$machine_code"
+if [ "$arch" = i686 ]; then
+    check "32-bit words" grep -q "32 bit words" "$work/private"
+fi
 
 # Only DLLs that every Windows has; a mingw run-time DLL would make the program need more than
 # the bare system.
