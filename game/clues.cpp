@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "platform/rtl/sysutils.h"
 
@@ -60,17 +61,23 @@ unsigned filledPattern(const LineCells& cells) {
     return filled;
 }
 
-void assignClue(std::string& text, unsigned filled) {
+std::string clueText(unsigned filled) {
     const ClueText& clue = kClueOfPattern[filled];
-    text.assign(clue.characters.data(), clue.length);
+    return std::string(clue.characters.data(), clue.length);
+}
+
+// The 10 clue strings of 10 patterns, each constructed in place: assigning to strings that
+// already exist costs more, and the solved test runs on every repaint.
+template <std::size_t... Line>
+std::array<std::string, kGridSize> clueTexts(const std::array<unsigned, kGridSize>& patterns,
+                                             std::index_sequence<Line...> /*lines*/) {
+    return {clueText(patterns[Line])...};
 }
 
 }  // namespace
 
 std::string lineClue(const LineCells& cells) {
-    std::string clue;
-    assignClue(clue, filledPattern(cells));
-    return clue;
+    return clueText(filledPattern(cells));
 }
 
 LineCells columnCells(const Grid& grid, int column) {
@@ -91,18 +98,14 @@ ClueSet buildPlayerClues(const Grid& playerGrid) {
     std::array<unsigned, kGridSize> columns{};
     std::array<unsigned, kGridSize> rows{};
     for (std::size_t column = 0; column < columns.size(); ++column) {
-        const unsigned filled = filledPattern(playerGrid.cells[column]);
-        columns[column] = filled;
         for (std::size_t row = 0; row < rows.size(); ++row) {
-            rows[row] |= ((filled >> row) & 1U) << column;
+            const unsigned filled = playerGrid.cells[column][row] == kFilled ? 1U : 0U;
+            columns[column] |= filled << row;
+            rows[row] |= filled << column;
         }
     }
-    ClueSet clues;
-    for (std::size_t line = 0; line < columns.size(); ++line) {
-        assignClue(clues.columns[line], columns[line]);
-        assignClue(clues.rows[line], rows[line]);
-    }
-    return clues;
+    constexpr auto kLines = std::make_index_sequence<kGridSize>();
+    return {clueTexts(columns, kLines), clueTexts(rows, kLines)};
 }
 
 bool cluesAgree(const ClueSet& solution, const ClueSet& player) {
