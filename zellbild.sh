@@ -58,13 +58,15 @@ test)
     cmake --build build/test -j "$jobs"
     (cd build/test && ctest --output-on-failure -j "$jobs")
 
+    # ---- The saved-game reader under libFuzzer for about a minute.
+    fuzz/run.sh
+
     # ---- Windows: build both programs, check the .exe files, run the x86_64 one under Wine.
     ./zellbild.sh windows
     for arch in i686 x86_64; do
         tests/win32/check_exe.sh "build/win32-$arch/platform/ports/win32/zellbild.exe" "$arch"
     done
-    tests/win32/run_under_wine.sh build/win32-x86_64/platform/ports/win32/zellbild.exe \
-        build/win32-x86_64/platform/ports/win32/zellbild_win32_canvas_test.exe
+    tests/win32/run_under_wine.sh build/win32-x86_64/platform/ports/win32
     ;;
 windows)
     need_packages cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64
