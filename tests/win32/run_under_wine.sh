@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs the x86_64 Windows build under Wine in a private X server and Wine prefix: canvas table, window, clicks, Esc.
-# usage: run_under_wine.sh <zellbild.exe> <zellbild_win32_canvas_test.exe>
+# Runs the x86_64 Windows build under Wine in a private X server and Wine prefix: test programs, window, clicks, Esc.
+# usage: run_under_wine.sh <folder of zellbild.exe and the zellbild_win32_*_test.exe programs>
 set -euo pipefail
 
-exe=$(realpath "${1:?usage: run_under_wine.sh <zellbild.exe> <canvas_test.exe>}")
-canvas_test=$(realpath "${2:?usage: run_under_wine.sh <zellbild.exe> <canvas_test.exe>}")
+programs=$(realpath "${1:?usage: run_under_wine.sh <folder of zellbild.exe and its test programs>}")
+exe=$programs/zellbild.exe
 
 # Where the window puts things, in client coordinates: the side panel is 225 pixels wide and the
 # board origin in the 783 x 709 paint box is (66, 19).
@@ -74,12 +74,14 @@ wait_for 30 server_ready || { echo "wineserver did not start" >&2; exit 1; }
 echo "Preparing the Wine prefix (first start takes a while)..."
 wine wineboot -i >"$work/wineboot.log" 2>&1
 
-# The drawing table of the GDI canvas.
-if wine "$canvas_test"; then
-    pass "GDI canvas table"
-else
-    fail "GDI canvas table"
-fi
+# The drawing table of the GDI canvas, and saved games under non-ASCII names.
+for test_program in "$programs"/zellbild_win32_*_test.exe; do
+    if wine "$test_program"; then
+        pass "$(basename "$test_program" .exe)"
+    else
+        fail "$(basename "$test_program" .exe)"
+    fi
+done
 
 # The program, timed from its start to the first painted board.
 started=$(date +%s%N)
