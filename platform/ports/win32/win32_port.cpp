@@ -177,7 +177,7 @@ void Win32Port::registerClasses() {
     form.hIcon = LoadIconW(instance_, L"MAINICON");
     form.hIconSm = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON,
                                                  GetSystemMetrics(SM_CXSMICON),
-                                                 GetSystemMetrics(SM_CYSMICON), 0));
+                                                 GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     form.lpszClassName = kFormClass;
@@ -340,11 +340,17 @@ LRESULT Win32Port::formMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
                 if (focus != nullptr && IsChild(window, focus)) {
                     lastFocus_[window] = focus;
                 }
-            } else {
+            } else if (forms::TForm* form = formOfWindow(window)) {
+                // Back to the control that had the focus, or at first to the first in tab order,
+                // as a dialog does; the default would leave the focus on the bare window.
                 auto found = lastFocus_.find(window);
                 if (found != lastFocus_.end() && IsWindow(found->second) &&
                     IsWindowVisible(found->second)) {
                     SetFocus(found->second);
+                } else {
+                    moveFocus(*form, false);
+                }
+                if (GetFocus() != nullptr && IsChild(window, GetFocus())) {
                     return 0;
                 }
             }
@@ -592,7 +598,7 @@ void Win32Port::showWindow(forms::TForm& form) {
     fitClientArea(window, form.ClientWidth, form.ClientHeight);
     SetForegroundWindow(window);
     HWND focus = GetFocus();
-    if (focus == nullptr || (focus != window && !IsChild(window, focus))) {
+    if (focus == nullptr || !IsChild(window, focus)) {
         moveFocus(form, false);
     }
     UpdateWindow(window);
@@ -641,6 +647,9 @@ bool Win32Port::keyBeforeControls(const MSG& message) {
     // and it hands Tab to a focused multi-line edit, which swallows it.
     if (message.wParam == VK_TAB && (shift & (forms::ssCtrl | forms::ssAlt)) == 0) {
         moveFocus(*form, (shift & forms::ssShift) != 0);
+        // The focus moved by keyboard, so its rectangle shows from now on, as in a dialog.
+        SendMessageW(GetAncestor(message.hwnd, GA_ROOT), WM_CHANGEUISTATE,
+                     MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
         return true;
     }
     return false;
@@ -688,9 +697,6 @@ void Win32Port::moveFocus(forms::TForm& form, bool backwards) {
         }
     }
     SetFocus(stops[next].first);
-    // The focus came by keyboard, so show its rectangle as a dialog would.
-    SendMessageW(GetAncestor(stops[next].first, GA_ROOT), WM_CHANGEUISTATE,
-                 MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 void Win32Port::runMessageLoop() {
