@@ -162,6 +162,53 @@ wait_for 10 has_colour "$x2" "$y1" "#FF0000" && pass "right press gives the red 
 [ "$(pixel $((x2 - 15)) "$y1")" = "#FFFFFF" ] && pass "the mark is a small dot" ||
     fail "the mark is a small dot"
 
+# The centre colours of the 100 cells from one screenshot, column by column, as RRGGBB.
+board_cells() {
+    local format="" c r
+    for c in 1 2 3 4 5 6 7 8 9 10; do
+        for r in 1 2 3 4 5 6 7 8 9 10; do
+            format+="%[hex:u.p{$(cell_centre_x "$c"),$(cell_centre_y "$r")}] "
+        done
+    done
+    import -window root -crop "${client_width}x${client_height}+$X+$client_top" +repage \
+        -depth 8 png:- 2>/dev/null | convert - -format "$format" info: 2>/dev/null
+}
+# Cells other than the player's two that show orange: the revealed solution.
+revealed_cells() {
+    board_cells | tr ' ' '\n' | awk 'NR != 1 && NR != 11 && $0 == "FFC000"' | wc -l
+}
+overlay_shown() { [ "$(revealed_cells)" -gt 0 ]; }
+overlay_gone() {
+    local cells
+    cells=$(board_cells)
+    [ "$(echo "$cells" | wc -w)" -eq 100 ] && [ "$(revealed_cells)" -eq 0 ] &&
+        [ "$(echo "$cells" | cut -d' ' -f1)" = FFC000 ] && [ "$(echo "$cells" | cut -d' ' -f11)" != FFFFFF ]
+}
+
+# "Lösung" draws the solution over the board on the paint box itself, outside any paint message,
+# and the board comes back after the two-second wait. The first check must catch the overlay
+# within those two seconds, so it polls from the click on.
+solution_x=$((112 + 89 / 2)) solution_y=$((88 + 25 / 2))
+xdotool mousemove $((X + solution_x)) $((client_top + solution_y)) click 1
+if wait_for 2 overlay_shown; then
+    pass "\"Lösung\" shows the solution on screen"
+else
+    fail "\"Lösung\" shows the solution on screen"
+fi
+wait_for 20 overlay_gone && pass "the board replaces the solution after the wait" ||
+    fail "the board replaces the solution after the wait"
+
+# The click left the focus on "Lösung". Enter starts a new game, which empties the player's cells;
+# had it pressed the button, the two cells would keep their colours.
+both_empty() {
+    local cells
+    cells=$(board_cells)
+    [ "$(echo "$cells" | cut -d' ' -f1)" = FFFFFF ] && [ "$(echo "$cells" | cut -d' ' -f11)" = FFFFFF ]
+}
+xdotool key Return
+wait_for 10 both_empty && pass "Enter on the focused \"Lösung\" starts a new game" ||
+    fail "Enter on the focused \"Lösung\" starts a new game"
+
 # Esc ends the program.
 xdotool key Escape
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
