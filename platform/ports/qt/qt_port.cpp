@@ -498,11 +498,13 @@ void QtPort::showWindow(TForm& form) {
     }
     window->adjustSize();
     if (form.Position == forms::TPosition::poScreenCenter && !window->isVisible()) {
-        // Qt learns the frame's size from the window manager only after the window is mapped,
-        // so the window is centred by its own size; the frame adds a few pixels on each side.
+        // The frame is centred as far as its size is known before the window is shown; where
+        // only the window manager knows it (X11), the window's own size stands in for it and the
+        // frame lands off centre by half its border.
+        const QSize frame = window->frameGeometry().size();
         const QRect area = window->screen()->availableGeometry();
-        window->move(area.x() + (area.width() - window->width()) / 2,
-                     area.y() + (area.height() - window->height()) / 2);
+        window->move(area.x() + (area.width() - frame.width()) / 2,
+                     area.y() + (area.height() - frame.height()) / 2);
     }
     window->show();
     const auto tabOrder = form.TabOrderList();

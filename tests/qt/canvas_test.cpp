@@ -1,0 +1,280 @@
+// The Qt port's canvas: the shape and pixel table of the drawing rules, and the same shapes
+// rasterised by the headless port pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ports/headless/headless_port.h"
+#include "platform/ports/qt/qt_canvas.h"
+
+namespace {
+
+using forms::BrushState;
+using forms::CanvasDevice;
+using forms::FontState;
+using forms::PenState;
+using forms::TBrushStyle;
+using forms::TColor;
+using forms::TRect;
+
+constexpr TColor kBlack = 0x000000;
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kOrange = 49407;  // RGB 255, 192, 0
+constexpr TColor kYellow = 0x00FFFF;
+
+const PenState kPen1{kBlack, 1};
+const PenState kPen2{kBlack, 2};
+BrushState solid(TColor color) {
+    return BrushState{color, TBrushStyle::bsSolid};
+}
+const BrushState kClear{kWhite, TBrushStyle::bsClear};
+
+struct PixelCase {
+    const char* what;
+    std::function<void(CanvasDevice&)> draw;
+    std::vector<std::pair<forms::TPoint, TColor>> expected;
+};
+
+class PixelTable : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(PixelTable, ShapesLandOnThePixelsOfTheDrawingRules) {
+    qtport::ImageDevice device(80, 60);
+    GetParam().draw(device);
+    for (const auto& [at, color] : GetParam().expected) {
+        EXPECT_EQ(device.pixel(at.X, at.Y), color)
+            << GetParam().what << " at (" << at.X << ", " << at.Y << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Canvas, PixelTable,
+    ::testing::Values(
+        PixelCase{"1-pixel rectangle: outline from left to right - 1",
+                  [](CanvasDevice& d) {
+                      d.rectangle(TRect{10, 10, 20, 20}, kPen1, solid(kRed));
+                  },
+                  {{{10, 10}, kBlack},
+                   {{19, 19}, kBlack},
+                   {{19, 15}, kBlack},
+                   {{15, 19}, kBlack},
+                   {{11, 11}, kRed},
+                   {{18, 18}, kRed},
+                   {{20, 15}, kWhite},
+                   {{15, 20}, kWhite},
+                   {{9, 15}, kWhite}}},
+        PixelCase{"2-pixel frame: centred on the outline, the extra pixel up and left",
+                  [](CanvasDevice& d) {
+                      d.rectangle(TRect{10, 10, 20, 20}, kPen2, solid(kRed));
+                  },
+                  {{{8, 15}, kWhite},
+                   {{9, 15}, kBlack},
+                   {{10, 15}, kBlack},
+                   {{11, 15}, kRed},
+                   {{17, 15}, kRed},
+                   {{18, 15}, kBlack},
+                   {{19, 15}, kBlack},
+                   {{20, 15}, kWhite},
+                   {{15, 9}, kBlack},
+                   {{15, 19}, kBlack},
+                   {{15, 20}, kWhite},
+                   {{9, 9}, kBlack}}},
+        PixelCase{"clear brush: the inside keeps what was there",
+                  [](CanvasDevice& d) {
+                      d.rectangle(TRect{0, 0, 80, 60}, PenState{kRed, 1}, solid(kRed));
+                      d.rectangle(TRect{10, 10, 20, 20}, kPen1, kClear);
+                  },
+                  {{{15, 15}, kRed}, {{10, 15}, kBlack}, {{19, 15}, kBlack}}},
+        PixelCase{"lines leave out their end point, in either direction",
+                  [](CanvasDevice& d) {
+                      d.line({10, 30}, {20, 30}, kPen1);
+                      d.line({40, 10}, {40, 20}, kPen1);
+                      d.line({30, 40}, {20, 40}, kPen1);
+                  },
+                  {{{10, 30}, kBlack},
+                   {{19, 30}, kBlack},
+                   {{20, 30}, kWhite},
+                   {{9, 30}, kWhite},
+                   {{40, 10}, kBlack},
+                   {{40, 19}, kBlack},
+                   {{40, 20}, kWhite},
+                   {{30, 40}, kBlack},
+                   {{21, 40}, kBlack},
+                   {{20, 40}, kWhite}}},
+        PixelCase{"the red mark: a 10-pixel ellipse, filled, outlined, corners outside",
+                  [](CanvasDevice& d) {
+                      d.ellipse(TRect{10, 10, 20, 20}, kPen1, solid(kRed));
+                  },
+                  {{{14, 14}, kRed},
+                   {{15, 15}, kRed},
+                   {{10, 10}, kWhite},
+                   {{19, 19}, kWhite},
+                   {{12, 10}, kWhite},
+                   {{13, 10}, kBlack},
+                   {{16, 10}, kBlack},
+                   {{10, 14}, kBlack},
+                   {{19, 14}, kBlack},
+                   {{20, 14}, kWhite},
+                   {{14, 20}, kWhite}}},
+        PixelCase{"the revealed error: a 16-pixel circle over an orange cell",
+                  [](CanvasDevice& d) {
+                      d.roundRect(TRect{0, 0, 45, 45}, 5, 5, kPen1, solid(kOrange));
+                      d.ellipse(TRect{14, 14, 30, 30}, kPen1, solid(kYellow));
+                  },
+                  {{{21, 21}, kYellow},
+                   {{22, 14}, kBlack},
+                   {{14, 22}, kBlack},
+                   {{14, 14}, kOrange},
+                   {{30, 22}, kOrange}}},
+        PixelCase{"a filled cell: 45 x 45 with 5 x 5 corners; only the corner pixel is cut",
+                  [](CanvasDevice& d) {
+                      d.roundRect(TRect{10, 5, 55, 50}, 5, 5, kPen1, solid(kOrange));
+                  },
+                  {{{10, 5}, kWhite},
+                   {{11, 5}, kBlack},
+                   {{10, 6}, kBlack},
+                   {{32, 27}, kOrange},
+                   {{11, 6}, kOrange},
+                   {{54, 49}, kWhite},
+                   {{53, 49}, kBlack},
+                   {{54, 27}, kBlack},
+                   {{55, 27}, kWhite},
+                   {{32, 50}, kWhite}}},
+        PixelCase{"a copy is placed by its corner and clipped at every edge",
+                  [](CanvasDevice& d) {
+                      qtport::ImageDevice bitmap(10, 10);
+                      bitmap.rectangle(TRect{0, 0, 10, 10}, PenState{kRed, 1}, solid(kRed));
+                      d.draw(-5, -5, bitmap);
+                      d.draw(75, 55, bitmap);
+                  },
+                  {{{0, 0}, kRed},
+                   {{4, 4}, kRed},
+                   {{5, 5}, kWhite},
+                   {{5, 0}, kWhite},
+                   {{79, 59}, kRed},
+                   {{75, 55}, kRed},
+                   {{74, 55}, kWhite}}}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
+
+// Every pixel of the Qt port's shapes is the headless port's, which the window tests rely on.
+TEST(Canvas, ShapesMatchTheHeadlessRasteriserPixelForPixel) {
+    const std::vector<std::function<void(CanvasDevice&)>> scenes = {
+        [](CanvasDevice& d) {
+            d.rectangle(TRect{3, 4, 61, 47}, kPen2, solid(kWhite));
+        },
+        [](CanvasDevice& d) {
+            d.rectangle(TRect{-5, -5, 30, 90}, PenState{kRed, 3}, kClear);
+        },
+        [](CanvasDevice& d) {
+            for (int size = 1; size <= 17; ++size) {
+                d.ellipse(TRect{size * 3, size, size * 4, size * 2 + 3}, kPen1, solid(kRed));
+            }
+        },
+        [](CanvasDevice& d) {
+            d.ellipse(TRect{-100, -100, 200, 150}, kPen1, solid(kYellow));
+        },
+        [](CanvasDevice& d) {
+            d.roundRect(TRect{5, 5, 50, 50}, 5, 5, kPen1, solid(kOrange));
+            d.roundRect(TRect{20, 10, 70, 38}, 12, 7, kPen1, kClear);
+            d.roundRect(TRect{1, 40, 9, 58}, 0, 0, kPen1, solid(kRed));
+        },
+        [](CanvasDevice& d) {
+            d.line({0, 0}, {79, 59}, kPen1);
+            d.line({70, 2}, {5, 50}, kPen1);
+            d.line({10, 55}, {60, 55}, kPen2);
+            d.line({40, 58}, {40, 3}, PenState{kRed, 3});
+        },
+    };
+    for (std::size_t scene = 0; scene < scenes.size(); ++scene) {
+        qtport::ImageDevice qt(80, 60);
+        headless::RecordingDevice reference(80, 60, true);
+        scenes[scene](qt);
+        scenes[scene](reference);
+        int mismatches = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                if (qt.pixel(x, y) != reference.pixel(x, y) && ++mismatches <= 3) {
+                    ADD_FAILURE() << "scene " << scene << ": pixel (" << x << ", " << y << ")";
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << "scene " << scene;
+    }
+}
+
+const FontState kClueFont{"Verdana", 29, true, kBlack};
+
+bool isDark(TColor color) {
+    return (color & 0xFF) < 128 && ((color >> 8) & 0xFF) < 128 && ((color >> 16) & 0xFF) < 128;
+}
+
+TEST(Canvas, TextStandsBelowAndRightOfItsTopLeftCorner) {
+    qtport::ImageDevice device(80, 60);
+    device.textOut(20, 10, "Z", kClueFont, kClear);
+    const int width = device.textWidth("Z", kClueFont);
+    ASSERT_GT(width, 0);
+    int inside = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            if (!isDark(device.pixel(x, y))) {
+                continue;
+            }
+            EXPECT_GE(x, 20) << "ink left of the text's corner at (" << x << ", " << y << ")";
+            EXPECT_GE(y, 10) << "ink above the text's corner at (" << x << ", " << y << ")";
+            EXPECT_LT(x, 20 + width) << "ink beyond the text's width at " << x;
+            ++inside;
+        }
+    }
+    EXPECT_GT(inside, 20);
+}
+
+TEST(Canvas, ASolidBrushGivesTextABackgroundAndAClearOneNone) {
+    qtport::ImageDevice device(80, 60);
+    device.textOut(20, 10, "0", kClueFont, solid(kYellow));
+    EXPECT_EQ(device.pixel(20, 10), kYellow);  // the cell's corner, above the glyph
+    EXPECT_EQ(device.pixel(19, 10), kWhite);
+    device.textOut(50, 10, "0", kClueFont, kClear);
+    EXPECT_EQ(device.pixel(50, 10), kWhite);
+}
+
+TEST(Canvas, TextWidthIsTheFontsAdvanceAndGrowsWithTheText) {
+    qtport::ImageDevice device(10, 10);
+    const int one = device.textWidth("1", kClueFont);
+    const int three = device.textWidth("421", kClueFont);
+    EXPECT_EQ(three, QFontMetrics(qtport::fontFor(kClueFont)).horizontalAdvance("421"));
+    EXPECT_GT(one, 10);  // 29-pixel digits, not a 12-pixel default font
+    EXPECT_GT(three, 2 * one);
+    EXPECT_EQ(device.textWidth("", kClueFont), 0);
+    // UTF-8 goes in as UTF-8: one German letter is one character.
+    EXPECT_EQ(device.textWidth("ö", kClueFont),
+              QFontMetrics(qtport::fontFor(kClueFont)).horizontalAdvance(QStringLiteral("ö")));
+}
+
+TEST(Canvas, AnEmptyOrImpossibleSizeDrawsNothingAndDoesNotCrash) {
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{0, 0}, {-5, 10}, {7, 0}}) {
+        qtport::ImageDevice device(width, height);
+        EXPECT_EQ(device.width() * device.height(), 0);
+        device.rectangle(TRect{0, 0, 10, 10}, kPen2, solid(kRed));
+        device.ellipse(TRect{-3, -3, 5, 5}, kPen1, solid(kRed));
+        device.roundRect(TRect{0, 0, 4, 4}, 5, 5, kPen1, solid(kRed));
+        device.line({0, 0}, {9, 9}, kPen1);
+        device.textOut(0, 0, "Z", kClueFont, solid(kRed));
+        qtport::ImageDevice other(4, 4);
+        device.draw(0, 0, other);
+        other.draw(0, 0, device);
+        EXPECT_EQ(other.pixel(0, 0), kWhite);
+    }
+}
+
+TEST(Canvas, DrawingAfterSomeoneCopiedTheImageLeavesTheCopyAlone) {
+    qtport::ImageDevice device(20, 20);
+    const QImage before = device.image();
+    device.rectangle(TRect{0, 0, 20, 20}, kPen1, solid(kRed));
+    device.textOut(0, 0, "Z", kClueFont, kClear);
+    EXPECT_EQ(before.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(device.pixel(5, 5), kRed);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The main window on the Qt port, on real widgets, with scripted random draws and a helper that
+// answers modal boxes and dialogs without blocking the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <set>
+
+#include "platform/ports/qt/qt_port.h"
+#include "tests/core/scripted_random.h"
+#include "ui/uzellbild.h"
+
+namespace testing_support {
+
+// Calls `answer` once for every modal widget that opens while it exists (polling from the
+// event loop that the modal box itself runs, so the test is never blocked).
+class ModalAnswerer {
+  public:
+    explicit ModalAnswerer(std::function<void(QWidget&)> answer) : answer_(std::move(answer)) {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal->isVisible() && answered_.insert(modal).second) {
+                // A later box may be made at the same address once this one is gone.
+                QObject::connect(modal, &QObject::destroyed, &poll_,
+                                 [this, modal] { answered_.erase(modal); });
+                answer_(*modal);
+            }
+        });
+        poll_.start();
+    }
+
+  private:
+    std::function<void(QWidget&)> answer_;
+    std::set<QWidget*> answered_;
+    QTimer poll_;
+};
+
+class QtWindowFixture : public ::testing::Test {
+  protected:
+    QtWindowFixture() {
+        scriptBankPicture(1);  // the first game, started when the window is shown
+        application.Title = "Zellbild";
+        application.CreateForm(form);
+    }
+    ~QtWindowFixture() override { application.DestroyForms(); }
+
+    // Shows the window as the program's start does and lets the first paint through.
+    void show() {
+        application.ShowMainForm();
+        port.processMessages();
+        port.processMessages();
+    }
+
+    // The next new game takes this picture of the bank (r below 0.4, then its number - 1).
+    void scriptBankPicture(int picture) { random.real(0.0).integer(picture - 1); }
+
+    QWidget& widget(const forms::TComponent& component) {
+        QWidget* found = port.widgetOf(component);
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+    QMainWindow& window() { return *port.windowOf(*form); }
+
+    // The centre of a cell, (column, row) from 1 to 10, in paint box pixels at the design size.
+    static QPoint cellCentre(int column, int row) {
+        return QPoint(66 + 125 + 50 * column, 19 + 125 + 50 * row);
+    }
+
+    // The paint box as its widget paints itself now.
+    QImage board() { return widget(*form->Pb1).grab().toImage(); }
+
+    // A pixel of the paint box as the screen shows it: read from what the window last put on
+    // the screen, not rendered afresh.
+    QRgb onScreen(QPoint inPaintBox) {
+        QWidget& box = widget(*form->Pb1);
+        const QPoint at = box.mapTo(&window(), inPaintBox);
+        const QPixmap shot = window().screen()->grabWindow(window().winId(), at.x(), at.y(), 1, 1);
+        EXPECT_FALSE(shot.isNull());
+        return shot.isNull() ? 0 : shot.toImage().pixel(0, 0);
+    }
+
+    ScriptedRandom random;
+    int argc = 0;
+    qtport::QtPort port{argc, nullptr};
+    forms::TApplication application{port};
+    uzellbild::Tfrotor* form = nullptr;
+};
+
+constexpr QRgb kWhitePixel = 0xFFFFFFFF;
+constexpr QRgb kBlackPixel = 0xFF000000;
+constexpr QRgb kOrangePixel = 0xFFFFC000;  // RGB 255, 192, 0
+constexpr QRgb kRedPixel = 0xFFFF0000;
+constexpr QRgb kPanelPixel = 0xFFF0F0F0;  // RGB 240, 240, 240
+
+}  // namespace testing_support
