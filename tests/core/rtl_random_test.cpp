@@ -11,8 +11,9 @@ namespace {
 
 using testing_support::ScriptedRandom;
 
+// Without Randomize the default engine starts from its fixed seed, so these draws are the same on
+// every run.
 TEST(Random, DefaultRealsStayBelowOneAndSpreadEvenly) {
-    rtl::Randomize();
     constexpr int kDraws = 100000;
     std::array<int, 10> tenths{};
     for (int draw = 0; draw < kDraws; ++draw) {
@@ -28,7 +29,6 @@ TEST(Random, DefaultRealsStayBelowOneAndSpreadEvenly) {
 }
 
 TEST(Random, DefaultIntegersCoverExactlyTheRange) {
-    rtl::Randomize();
     std::array<int, 10> seen{};
     for (int draw = 0; draw < 100000; ++draw) {
         const std::int32_t value = rtl::Random(10);
