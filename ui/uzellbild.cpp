@@ -221,7 +221,7 @@ void Tfrotor::createComponents() {
     M11->ShortCut = vkEscape;
     M12 = new TMenuItem(this);
     M12->Name = "M12";
-    M12->Caption = "M";
+    M12->Caption = std::string("M");  // GCC 12 at -O2 warns falsely (-Wrestrict) on = "M"
     M12->ShortCut = vkReturn;
     M12->Visible = false;  // its shortcut acts all the same
     MM1->Items = {M11, M12};
