@@ -15,11 +15,26 @@ cell_centre_y() { echo $((board_top + 125 + 50 * $1)); }
 
 work=$(mktemp -d)
 xvfb_pid="" server_pid="" program_pid="" server_dir=""
+# The processes of this script's Wine prefix, by process id; Wine's helpers (services, explorer,
+# winedevice) detach from the script and are found by the prefix in their environment.
+prefix_processes() {
+    local environ
+    for environ in /proc/[0-9]*/environ; do
+        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -q -x -F "WINEPREFIX=$WINEPREFIX" &&
+            basename "$(dirname "$environ")"
+    done
+    return 0
+}
 cleanup() {
-    # Only what this script started, by process id; ending the prefix's server ends Wine's own
-    # helper processes (explorer, services) that belong to it.
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    if [ -n "$server_pid" ]; then
+        # The server of this private prefix ends every process it serves, then itself.
+        wineserver -k 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+        local leftover
+        leftover=$(prefix_processes || true)
+        [ -z "$leftover" ] || kill -KILL $leftover 2>/dev/null || true
+    fi
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     [ -n "$server_dir" ] && rm -rf "$server_dir"
@@ -91,7 +106,7 @@ program_pid=$!
 window=""
 find_window() {
     kill -0 "$program_pid" 2>/dev/null || return 2
-    window=$(xdotool search --name '^Zellbild$' 2>/dev/null | head -1)
+    window=$(xdotool search --onlyvisible --name '^Zellbild$' 2>/dev/null | head -1)
     [ -n "$window" ]
 }
 if ! wait_for 120 find_window; then
@@ -99,15 +114,17 @@ if ! wait_for 120 find_window; then
     exit 1
 fi
 pass "the window \"Zellbild\" appears"
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT of the X window
 
 # Without a window manager Wine leaves out caption and border, so the X window holds the menu bar
 # and the client area. The client top is found from the board's top frame, whose 2-pixel pen
 # covers client rows 18 and 19, in a column of the empty top-left corner of the board.
-probe_x=$((X + board_left + 50))
 client_top=""
 find_board() {
-    local row
+    local row probe_x
+    # The window is created before it is centred and shown, so its place is read anew each time.
+    xwininfo -id "$window" 2>/dev/null | grep -q "Map State: IsViewable" || return 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT of the X window
+    probe_x=$((X + board_left + 50))
     # The frame's signature, so that a window not yet painted (black under X) does not count:
     # white, then two black rows, then white.
     row=$(import -window root -crop "1x120+$probe_x+$Y" -depth 8 txt:- 2>/dev/null | awk -F'[,:]' '
