@@ -55,6 +55,17 @@ class ProbePort : public headless::HeadlessPort {
   public:
     std::function<void(forms::TTimer&)> afterTimerChanged;
     std::function<void(const forms::TRect&, const forms::BrushState&)> beforeScreenShape;
+    // Bitmaps and paint boxes that draw and record nothing (set before the first paint): for long
+    // runs that check the game rather than the picture, where recording would cost most of the
+    // time under the sanitizers.
+    bool silentDrawing = false;
+
+    std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override {
+        if (silentDrawing) {
+            return std::make_unique<SilentDevice>(width, height);
+        }
+        return HeadlessPort::createBitmapDevice(width, height);
+    }
 
     void timerChanged(forms::TTimer& timer) override {
         HeadlessPort::timerChanged(timer);
@@ -64,6 +75,10 @@ class ProbePort : public headless::HeadlessPort {
     }
 
     forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override {
+        if (silentDrawing) {
+            silentFace_ = SilentDevice(paintBox.Width, paintBox.Height);
+            return silentFace_;
+        }
         auto& device = devices_[&paintBox];
         if (!device) {
             device = std::make_unique<ObservedDevice>(*this, paintBox);
@@ -72,6 +87,31 @@ class ProbePort : public headless::HeadlessPort {
     }
 
   private:
+    class SilentDevice : public forms::CanvasDevice {
+      public:
+        SilentDevice(int width, int height) : width_(width), height_(height) {}
+        int width() const override { return width_; }
+        int height() const override { return height_; }
+        void rectangle(const forms::TRect&, const forms::PenState&,
+                       const forms::BrushState&) override {}
+        void roundRect(const forms::TRect&, int, int, const forms::PenState&,
+                       const forms::BrushState&) override {}
+        void ellipse(const forms::TRect&, const forms::PenState&,
+                     const forms::BrushState&) override {}
+        void line(forms::TPoint, forms::TPoint, const forms::PenState&) override {}
+        void textOut(int, int, const std::string&, const forms::FontState&,
+                     const forms::BrushState&) override {}
+        int textWidth(const std::string& utf8Text, const forms::FontState& font) override {
+            return static_cast<int>(utf8Text.size()) *
+                   headless::RecordingDevice::characterAdvance(font);
+        }
+        void draw(int, int, forms::CanvasDevice&) override {}
+
+      private:
+        int width_;
+        int height_;
+    };
+
     // Forwards every call to the recorded face of the paint box, announcing shapes first. It
     // asks for the face on each call, since the port replaces it when the window is destroyed.
     class ObservedDevice : public forms::CanvasDevice {
@@ -119,6 +159,7 @@ class ProbePort : public headless::HeadlessPort {
     };
 
     std::map<forms::TPaintBox*, std::unique_ptr<ObservedDevice>> devices_;
+    SilentDevice silentFace_{0, 0};
 };
 
 // One program run on the headless port: the scripted random source, the port, the application
