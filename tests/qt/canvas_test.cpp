@@ -277,4 +277,39 @@ TEST(Canvas, DrawingAfterSomeoneCopiedTheImageLeavesTheCopyAlone) {
     EXPECT_EQ(device.pixel(5, 5), kRed);
 }
 
+TEST(Canvas, AWholeFaceCopyStaysApartFromItsBitmapWhicheverIsDrawnOnNext) {
+    qtport::ImageDevice face(40, 30);
+    {
+        qtport::ImageDevice bitmap(40, 30);
+        bitmap.rectangle(TRect{0, 0, 40, 30}, kPen1, solid(kRed));
+        face.draw(0, 0, bitmap);
+        bitmap.ellipse(TRect{10, 10, 20, 20}, kPen1, solid(kYellow));
+        EXPECT_EQ(face.pixel(15, 15), kRed);
+        face.rectangle(TRect{0, 0, 5, 5}, kPen1, solid(kOrange));
+        EXPECT_EQ(bitmap.pixel(2, 2), kRed);
+        EXPECT_EQ(bitmap.pixel(15, 15), kYellow);
+    }
+    EXPECT_EQ(face.pixel(2, 2), kOrange);
+    EXPECT_EQ(face.pixel(0, 0), kBlack);
+    EXPECT_EQ(face.pixel(20, 20), kRed);
+}
+
+// A fill left out because the area already has the brush's colour gives the same picture.
+TEST(Canvas, NestedFramesOnAFreshBitmapLookAsIfEveryFillWereMade) {
+    qtport::ImageDevice qt(80, 60);
+    headless::RecordingDevice reference(80, 60, true);
+    for (CanvasDevice* device : std::vector<CanvasDevice*>{&qt, &reference}) {
+        device->rectangle(TRect{2, 2, 70, 55}, kPen2, solid(kWhite));
+        device->rectangle(TRect{20, 20, 69, 54}, kPen1, solid(kWhite));
+        device->rectangle(TRect{30, 30, 40, 40}, kPen1, solid(kRed));
+        device->rectangle(TRect{32, 32, 38, 38}, kPen1, solid(kRed));
+        device->rectangle(TRect{31, 31, 39, 39}, kPen1, solid(kWhite));
+    }
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            ASSERT_EQ(qt.pixel(x, y), reference.pixel(x, y)) << x << ", " << y;
+        }
+    }
+}
+
 }  // namespace

@@ -57,7 +57,9 @@ ImageDevice::ImageDevice(int width, int height)
         return;
     }
     image_.fill(Qt::white);
-    beginWrite();
+    pixels_ = reinterpret_cast<QRgb*>(image_.bits());
+    stride_ = static_cast<int>(image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)));
+    uniform_ = Uniform{image_.rect(), TColor{0xFFFFFF}};
     stride_ = static_cast<int>(image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)));
 }
 
@@ -75,7 +77,7 @@ TColor ImageDevice::pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0xFFFFFFFFu;
     }
-    const QRgb rgb = pixels_[static_cast<std::ptrdiff_t>(y) * stride_ + x];
+    const QRgb rgb = reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
     return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8 |
            static_cast<TColor>(qBlue(rgb)) << 16;
 }
@@ -100,16 +102,29 @@ void ImageDevice::fillBlock(int x0, int y0, int x1, int y1, TColor color) {
 }
 
 void ImageDevice::rectangle(const TRect& bounds, const PenState& pen, const BrushState& brush) {
+    const std::optional<Uniform> before = uniform_;
     beginWrite();
     if (bounds.Right > bounds.Left && bounds.Bottom > bounds.Top) {
-        if (brush.style == TBrushStyle::bsSolid) {
-            fillBlock(bounds.Left, bounds.Top, bounds.Right - 1, bounds.Bottom - 1, brush.color);
-        }
         const int w = std::max(pen.width, 1);
         const int left = penStart(bounds.Left, w);
         const int right = penStart(bounds.Right - 1, w);
         const int top = penStart(bounds.Top, w);
         const int bottom = penStart(bounds.Bottom - 1, w);
+        if (brush.style == TBrushStyle::bsSolid) {
+            // Only the pixels that the outline leaves: the same picture as filling the whole
+            // rectangle first. A fill of what is known to have that colour already is left out:
+            // the board's two frames are white on white, and skipping them saves a third of a
+            // frame's memory traffic.
+            const QRect inside = QRect(QPoint(left + w, top + w), QPoint(right - 1, bottom - 1))
+                                     .intersected(QRect(0, 0, width_, height_));
+            if (!before || before->color != brush.color || !before->area.contains(inside)) {
+                fillBlock(inside.left(), inside.top(), inside.right(), inside.bottom(),
+                          brush.color);
+            }
+            if (!inside.isEmpty()) {
+                uniform_ = Uniform{inside, brush.color};
+            }
+        }
         fillBlock(left, top, right + w - 1, top + w - 1, pen.color);
         fillBlock(left, bottom, right + w - 1, bottom + w - 1, pen.color);
         fillBlock(left, top, left + w - 1, bottom + w - 1, pen.color);
@@ -306,19 +321,31 @@ int ImageDevice::textWidth(const std::string& utf8Text, const FontState& font) {
 }
 
 void ImageDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
-    beginWrite();
     auto* source = dynamic_cast<ImageDevice*>(&bitmap);
     if (source == nullptr || source == this) {
         return;  // only bitmaps of this port exist in this program
     }
     source->endTextPainter();
+    if (x == 0 && y == 0 && source->width_ == width_ && source->height_ == height_ && width_ > 0 &&
+        height_ > 0) {
+        // The whole face at once, as every board render does: the image is shared instead of
+        // copied, and whichever side is drawn on next gets its own copy then.
+        endTextPainter();
+        image_ = source->image_;
+        uniform_ = source->uniform_;
+        pixels_ = nullptr;  // only read through image_ until the next beginWrite()
+        changed();
+        return;
+    }
+    beginWrite();
+    const QRgb* sourcePixels = reinterpret_cast<const QRgb*>(source->image_.constBits());
     const int x0 = std::max(x, 0);
     const int x1 = std::min(x + source->width_, width_);
     if (x0 < x1) {
         for (int row = std::max(y, 0); row < std::min(y + source->height_, height_); ++row) {
             std::memcpy(
                 pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + x0,
-                source->pixels_ + static_cast<std::ptrdiff_t>(row - y) * source->stride_ + (x0 - x),
+                sourcePixels + static_cast<std::ptrdiff_t>(row - y) * source->stride_ + (x0 - x),
                 static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
         }
     }
@@ -326,8 +353,10 @@ void ImageDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
 }
 
 void ImageDevice::beginWrite() {
-    // Someone may hold a copy of the image (a test reading it, say): writing detaches ours first,
-    // as Qt's implicit sharing requires, and the pixel pointer follows the detached buffer.
+    uniform_.reset();
+    // The image may be shared (with the bitmap it was copied from, or a test reading it):
+    // writing detaches ours first, as Qt's implicit sharing requires, and the pixel pointer
+    // follows the detached buffer.
     if (!image_.isNull()) {
         pixels_ = reinterpret_cast<QRgb*>(image_.bits());
     }

@@ -83,9 +83,14 @@ class ImageDevice final : public forms::CanvasDevice {
     int width_;
     int height_;
     QImage image_;
-    QRgb* pixels_ = nullptr;  // image_'s pixels, refreshed by beginWrite()
+    QRgb* pixels_ = nullptr;  // image_'s pixels for writing, set by beginWrite()
     int stride_ = 0;          // pixels per row
     QPainter painter_;
+    struct Uniform {
+        QRect area;
+        forms::TColor color;
+    };
+    std::optional<Uniform> uniform_;  // an area known to hold one colour throughout
     std::optional<FontEntry> font_;
     std::function<void()> changed_;
 };
