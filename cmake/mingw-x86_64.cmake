@@ -6,10 +6,6 @@ set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
-# mingw-w64's GCC 12 reports a false -Wrestrict inside std::string's assignment from a short
-# literal when optimising (GCC bug 105329); with -Werror it would stop the build.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
-
 # The build needs no libraries beyond the compiler's own, so nothing is searched for on the host.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
