@@ -1,0 +1,56 @@
+// The main window on the headless port: one whole render of the board, and a press on the board
+// through the event queue to the repainted board and move label.
+#include <benchmark/benchmark.h>
+
+#include "platform/forms/forms.h"
+#include "platform/ports/headless/headless_port.h"
+#include "ui/uzellbild.h"
+
+namespace {
+
+// A shown window with its first game, chosen by the program's own random generator.
+struct ShownWindow {
+    explicit ShownWindow(bool rasterise) {
+        port.rasterise = rasterise;
+        application.Title = "Zellbild";
+        application.CreateForm(form);
+        application.ShowMainForm();
+        port.processMessages();
+        // Half the cells filled and some marked, so the render draws cells as well as clues.
+        for (int column = 1; column <= 10; ++column) {
+            for (int row = 1; row <= 10; ++row) {
+                form->playerGrid(column, row) = static_cast<game::CellCode>((column + row) % 3);
+            }
+        }
+        // A stopped clock: presses never end in the solved message's box.
+        form->Timer1->SetEnabled(false);
+    }
+    ~ShownWindow() { application.DestroyForms(); }
+
+    headless::HeadlessPort port;
+    forms::TApplication application{port};
+    uzellbild::Tfrotor* form = nullptr;
+};
+
+void BM_RenderBoard(benchmark::State& state) {
+    ShownWindow window(state.range(0) != 0);
+    for (auto _ : state) {
+        window.form->p7ze(window.form->Pb1);
+    }
+    benchmark::DoNotOptimize(window.port.screen(*window.form->Pb1).totalCalls());
+}
+BENCHMARK(BM_RenderBoard)->ArgName("rasterise")->Arg(0)->Arg(1);
+
+void BM_PressToRepaint(benchmark::State& state) {
+    ShownWindow window(state.range(0) != 0);
+    auto& board = *window.form->Pb1;
+    for (auto _ : state) {
+        // Cell (5, 5) at the design size; successive presses clear and fill it in turn.
+        window.port.postPress(board, forms::TMouseButton::mbLeft, 441, 394);
+        window.port.processMessages();
+    }
+    benchmark::DoNotOptimize(window.form->moves);
+}
+BENCHMARK(BM_PressToRepaint)->ArgName("rasterise")->Arg(0)->Arg(1);
+
+}  // namespace
