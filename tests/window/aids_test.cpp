@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -285,8 +286,12 @@ TEST(RevealWait, EndsAtTheFirstCheckAfterMoreThan2000MsAlsoAcrossAWrap) {
             overlayAt2000 = session.screenCalls().size() > boardCalls;
             session.port.postKey('A');  // an event, so the wait checks the counter right here
         });
+        // A wait that misreads the counter would run on for ever; the exception ends the command
+        // through the application's guard instead.
+        session.port.postAfter(60000, [] { throw std::runtime_error("the wait did not end"); });
         const std::uint32_t clickedAt = session.port.clock().ticks();
         session.click(*session.form->D3);
+        EXPECT_TRUE(session.port.messageBoxes().empty());
         EXPECT_TRUE(overlayAt2000);
         EXPECT_EQ(static_cast<std::uint32_t>(session.port.clock().ticks() - clickedAt), 2001u);
         EXPECT_EQ(session.screenCalls().size(), boardCalls);
