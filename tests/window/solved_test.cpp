@@ -2,6 +2,7 @@
 // virtual clock, events that wait during the solved steps, and presses after a solve.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,6 @@ namespace {
 using forms::TMouseButton;
 using headless::DrawCall;
 using testing_support::gridFromRows;
-using testing_support::pictureOne;
 using testing_support::WindowFixture;
 
 using Texts = std::vector<std::string>;
