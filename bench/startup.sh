@@ -150,11 +150,16 @@ int main(int argc, char** argv) {
 C
 cc -O2 -o "$work/probe" "$work/probe.c" -lX11
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it to the file; -noreset keeps it from
+# resetting (and refusing connections a moment) whenever its last client has gone.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 1
-export DISPLAY=$display
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
 # A desktop session as both programs expect it: a session bus of their own (without one, both
 # toolkits try to launch a bus through X11 at start-up) and a runtime folder.
 export XDG_RUNTIME_DIR=$work/runtime
@@ -166,7 +171,10 @@ measure() {  # name program: prints "name paint_ms peak_kb idle_cpu_percent"
     local name=$1 program=$2 i
     : >"$work/$name"
     for ((i = 0; i < runs; ++i)); do
-        dbus-run-session -- "$work/probe" 3000 "$idle_seconds" "$program" >>"$work/$name"
+        # Helpers that the session bus starts (the accessibility registry) talk on the same
+        # output; only the probe's line of figures counts.
+        dbus-run-session -- "$work/probe" 3000 "$idle_seconds" "$program" |
+            grep -E '^-?[0-9.]+ -?[0-9]+ [0-9.]+ [0-9]+x[0-9]+$' >>"$work/$name" || true
     done
     printf '%s %s %s %s\n' "$name" \
         "$(cut -d' ' -f1 "$work/$name" | median)" \

@@ -20,11 +20,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export DISPLAY=:$((90 + RANDOM % 400))
 export XDG_RUNTIME_DIR=$work
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it to the file; -noreset keeps it from
+# resetting (and refusing connections a moment) whenever its last client has gone.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
-sleep 1
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
 build/release/platform/ports/qt/zellbild &
 pids+=($!)
 window=$(xdotool search --sync --onlyvisible --name '^Zellbild$' | head -1)
