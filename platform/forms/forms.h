@@ -151,6 +151,9 @@ class TCanvas {
 class TBitmap {
   public:
     TBitmap() = default;
+    // The canvas refers to its bitmap, so a bitmap stays where it was made.
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
     void SetSize(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }

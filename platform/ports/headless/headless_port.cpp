@@ -321,51 +321,66 @@ void HeadlessPort::postAfter(std::uint32_t delayMs, std::function<void()> post) 
     delayed_.push_back(Delayed{clock_.tickCount() + delayMs, std::move(post)});
 }
 
+namespace {
+
+// Whether a due tick count has been reached, seen from `now`: distances are taken in 32-bit
+// arithmetic, so a wrap of the counter does no harm.
+bool reachedDue(std::uint32_t due, std::uint32_t now) {
+    return static_cast<std::int32_t>(now - due) >= 0;
+}
+
+}  // namespace
+
 std::uint32_t HeadlessPort::untilNextDue(std::uint32_t limit) const {
-    // Distances from now, so that a wrap of the tick counter does no harm.
     const std::uint32_t now = clock_.ticks();
     std::uint32_t step = limit;
-    auto consider = [&step](std::uint32_t distance) {
-        if (distance > 0) {
-            step = std::min(step, distance);
+    auto consider = [&step, now](std::uint32_t due) {
+        if (!reachedDue(due, now)) {
+            step = std::min(step, due - now);
         }
     };
     for (const auto& entry : timerDue_) {
-        consider(entry.second - now);
+        consider(entry.second);
     }
     for (const Delayed& delayed : delayed_) {
-        consider(delayed.due - now);
+        consider(delayed.due);
     }
     return step;
 }
 
+void HeadlessPort::queueDue() {
+    // Also what came due while the clock was moved directly, bypassing advance().
+    const std::uint32_t now = clock_.ticks();
+    for (auto& [timer, due] : timerDue_) {
+        if (reachedDue(due, now)) {
+            forms::TTimer* target = timer;
+            enqueue(Event{false, nullptr, target, [target] { target->Timer(); }});
+            due = now + std::max(target->Interval(), 1u);
+        }
+    }
+    std::vector<std::function<void()>> posts;
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (reachedDue(it->due, now)) {
+            posts.push_back(std::move(it->post));
+            it = delayed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& post : posts) {
+        post();
+    }
+}
+
 void HeadlessPort::advance(std::uint32_t milliseconds) {
     // Step from due time to due time, so ticks and delayed posts come in the order of time.
+    queueDue();
     std::uint32_t left = milliseconds;
     while (left > 0) {
         const std::uint32_t step = untilNextDue(left);
         clock_.advance(step);
         left -= step;
-        const std::uint32_t reached = clock_.tickCount();
-        for (auto& [timer, due] : timerDue_) {
-            if (due == reached) {
-                forms::TTimer* target = timer;
-                enqueue(Event{false, nullptr, target, [target] { target->Timer(); }});
-                due += std::max(target->Interval(), 1u);
-            }
-        }
-        std::vector<std::function<void()>> posts;
-        for (auto it = delayed_.begin(); it != delayed_.end();) {
-            if (it->due == reached) {
-                posts.push_back(std::move(it->post));
-                it = delayed_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto& post : posts) {
-            post();
-        }
+        queueDue();
     }
 }
 

@@ -177,6 +177,8 @@ class HeadlessPort : public forms::Port {
     void runModalPass();
     // Milliseconds until the next timer tick or delayed post, at most limit.
     std::uint32_t untilNextDue(std::uint32_t limit) const;
+    // Queues the ticks and delayed posts whose time has come.
+    void queueDue();
 
     VirtualClock clock_;
     rtl::Clock* previousClock_;
