@@ -40,29 +40,18 @@ void VirtualClock::advance(std::uint32_t milliseconds) {
 
 RecordingDevice::RecordingDevice(int width, int height, bool rasterise)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
-    if (rasterise) {
+    if (rasterise && width_ > 0 && height_ > 0) {
         pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
                        forms::clWhite);
+        raster_.attach(pixels_.data(), width_, height_, width_);
+        raster_.setUniform(
+            forms::PixelRaster::Uniform{TRect{0, 0, width_, height_}, forms::clWhite});
     }
 }
 
 void RecordingDevice::record(DrawCall call) {
     ++totalCalls_;
     calls_.push_back(std::move(call));
-}
-
-void RecordingDevice::plot(int x, int y, TColor color) {
-    if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) {
-        return;
-    }
-    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-            static_cast<std::size_t>(x)] = color;
-}
-
-void RecordingDevice::fillSpan(int x0, int x1, int y, TColor color) {
-    for (int x = x0; x < x1; ++x) {
-        plot(x, y, color);
-    }
 }
 
 TColor RecordingDevice::pixel(int x, int y) const {
@@ -77,149 +66,26 @@ int RecordingDevice::characterAdvance(const forms::FontState& font) {
     return (font.height * 2 + 2) / 3;
 }
 
-namespace {
-
-// The pixels a pen of the given width covers around an edge coordinate: a wide pen is centred on
-// the outline, an even width reaching one pixel further up and to the left, as GDI draws it.
-int penStart(int edge, int width) {
-    return edge - width / 2;
-}
-
-}  // namespace
-
 void RecordingDevice::rectangle(const TRect& bounds, const PenState& pen, const BrushState& brush) {
     record(DrawCall{DrawCall::Op::Rectangle, bounds, 0, 0, {}, pen, brush, {}});
-    if (pixels_.empty() || bounds.Right <= bounds.Left || bounds.Bottom <= bounds.Top) {
-        return;
-    }
-    if (brush.style == TBrushStyle::bsSolid) {
-        for (int y = bounds.Top; y < bounds.Bottom; ++y) {
-            fillSpan(bounds.Left, bounds.Right, y, brush.color);
-        }
-    }
-    const int w = std::max(pen.width, 1);
-    const int left = penStart(bounds.Left, w);
-    const int right = penStart(bounds.Right - 1, w);
-    const int top = penStart(bounds.Top, w);
-    const int bottom = penStart(bounds.Bottom - 1, w);
-    for (int i = 0; i < w; ++i) {
-        fillSpan(left, right + w, top + i, pen.color);
-        fillSpan(left, right + w, bottom + i, pen.color);
-        for (int y = top; y < bottom + w; ++y) {
-            plot(left + i, y, pen.color);
-            plot(right + i, y, pen.color);
-        }
-    }
+    raster_.rectangle(bounds, pen, brush);
 }
-
-namespace {
-
-// Fills a shape given by an inside test over its bounds and outlines it: a pixel inside with a
-// neighbour outside is outline.
-template <class Inside>
-void paintShape(const TRect& bounds, const PenState& pen, const BrushState& brush,
-                const Inside& inside, const std::function<void(int, int, TColor)>& plot) {
-    for (int y = bounds.Top; y < bounds.Bottom; ++y) {
-        for (int x = bounds.Left; x < bounds.Right; ++x) {
-            if (!inside(x, y)) {
-                continue;
-            }
-            const bool edge =
-                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-            if (edge) {
-                plot(x, y, pen.color);
-            } else if (brush.style == TBrushStyle::bsSolid) {
-                plot(x, y, brush.color);
-            }
-        }
-    }
-}
-
-bool insideEllipse(double px, double py, double cx, double cy, double rx, double ry) {
-    if (rx <= 0 || ry <= 0) {
-        return false;
-    }
-    const double dx = (px - cx) / rx;
-    const double dy = (py - cy) / ry;
-    return dx * dx + dy * dy <= 1.0;
-}
-
-}  // namespace
 
 void RecordingDevice::ellipse(const TRect& bounds, const PenState& pen, const BrushState& brush) {
     record(DrawCall{DrawCall::Op::Ellipse, bounds, 0, 0, {}, pen, brush, {}});
-    if (pixels_.empty()) {
-        return;
-    }
-    const double cx = (bounds.Left + bounds.Right - 1) / 2.0;
-    const double cy = (bounds.Top + bounds.Bottom - 1) / 2.0;
-    const double rx = (bounds.Right - bounds.Left) / 2.0;
-    const double ry = (bounds.Bottom - bounds.Top) / 2.0;
-    auto inside = [&](int x, int y) {
-        return x >= bounds.Left && x < bounds.Right && y >= bounds.Top && y < bounds.Bottom &&
-               insideEllipse(x, y, cx, cy, rx, ry);
-    };
-    paintShape(bounds, pen, brush, inside, [this](int x, int y, TColor c) { plot(x, y, c); });
+    raster_.ellipse(bounds, pen, brush);
 }
 
 void RecordingDevice::roundRect(const TRect& bounds, int cornerWidth, int cornerHeight,
                                 const PenState& pen, const BrushState& brush) {
     record(
         DrawCall{DrawCall::Op::RoundRect, bounds, cornerWidth, cornerHeight, {}, pen, brush, {}});
-    if (pixels_.empty()) {
-        return;
-    }
-    const double rx = std::max(cornerWidth, 0) / 2.0;
-    const double ry = std::max(cornerHeight, 0) / 2.0;
-    auto inside = [&](int x, int y) {
-        if (x < bounds.Left || x >= bounds.Right || y < bounds.Top || y >= bounds.Bottom) {
-            return false;
-        }
-        // Only the four corner squares are cut by the corner ellipse.
-        const double cx = x < bounds.Left + rx        ? bounds.Left + rx - 0.5
-                          : x > bounds.Right - 1 - rx ? bounds.Right - 1 - rx + 0.5
-                                                      : x;
-        const double cy = y < bounds.Top + ry          ? bounds.Top + ry - 0.5
-                          : y > bounds.Bottom - 1 - ry ? bounds.Bottom - 1 - ry + 0.5
-                                                       : y;
-        if (cx == x || cy == y) {
-            return true;
-        }
-        return insideEllipse(x, y, cx, cy, rx, ry);
-    };
-    paintShape(bounds, pen, brush, inside, [this](int x, int y, TColor c) { plot(x, y, c); });
+    raster_.roundRect(bounds, cornerWidth, cornerHeight, pen, brush);
 }
 
 void RecordingDevice::line(forms::TPoint from, forms::TPoint to, const PenState& pen) {
     record(DrawCall{DrawCall::Op::Line, TRect{from.X, from.Y, to.X, to.Y}, 0, 0, {}, pen, {}, {}});
-    if (pixels_.empty()) {
-        return;
-    }
-    // Bresenham from the start point; the end point itself is left out.
-    const int w = std::max(pen.width, 1);
-    int x = from.X;
-    int y = from.Y;
-    const int dx = std::abs(to.X - from.X);
-    const int dy = -std::abs(to.Y - from.Y);
-    const int sx = from.X < to.X ? 1 : -1;
-    const int sy = from.Y < to.Y ? 1 : -1;
-    int error = dx + dy;
-    while (x != to.X || y != to.Y) {
-        for (int i = 0; i < w; ++i) {
-            for (int j = 0; j < w; ++j) {
-                plot(penStart(x, w) + i, penStart(y, w) + j, pen.color);
-            }
-        }
-        const int doubled = 2 * error;
-        if (doubled >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (doubled <= dx) {
-            error += dx;
-            y += sy;
-        }
-    }
+    raster_.line(from, to, pen);
 }
 
 void RecordingDevice::textOut(int x, int y, const std::string& utf8Text,
@@ -249,11 +115,15 @@ void RecordingDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
                         {}});
     }
     if (!pixels_.empty() && !source.pixels_.empty()) {
-        for (int sy = 0; sy < source.height_; ++sy) {
-            for (int sx = 0; sx < source.width_; ++sx) {
-                plot(x + sx, y + sy, source.pixel(sx, sy));
-            }
+        const int x0 = std::max(x, 0);
+        const int x1 = std::min(x + source.width_, width_);
+        for (int ty = std::max(y, 0); x0 < x1 && ty < std::min(y + source.height_, height_); ++ty) {
+            const auto from = source.pixels_.begin() +
+                              static_cast<std::ptrdiff_t>(ty - y) * source.width_ + (x0 - x);
+            std::copy(from, from + (x1 - x0),
+                      pixels_.begin() + static_cast<std::ptrdiff_t>(ty) * width_ + x0);
         }
+        raster_.setUniform(std::nullopt);
     }
 }
 

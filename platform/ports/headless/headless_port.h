@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/raster.h"
 #include "platform/rtl/datetime.h"
 
 namespace headless {
@@ -79,12 +80,13 @@ class RecordingDevice : public forms::CanvasDevice {
 
   private:
     void record(DrawCall call);
-    void fillSpan(int x0, int x1, int y, forms::TColor color);
-    void plot(int x, int y, forms::TColor color);
 
     int width_;
     int height_;
     std::vector<forms::TColor> pixels_;
+    // Draws into pixels_; a pixel holds the colour value itself.
+    forms::PixelRaster raster_{
+        [](forms::TColor color) -> std::uint32_t { return color & 0xFFFFFF; }};
     std::vector<DrawCall> calls_;
     std::size_t totalCalls_ = 0;
 };

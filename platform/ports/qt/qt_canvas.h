@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/forms/port.h"
+#include "platform/forms/raster.h"
 
 namespace qtport {
 
@@ -26,7 +27,7 @@ QFont fontFor(const forms::FontState& font);
 // right and bottom just outside, are filled with the brush unless it is clear and are outlined
 // with the pen; a line leaves out its end point; text is placed by its top-left corner.
 //
-// Shapes and lines are rasterised here span by span, straight into the image, without
+// Shapes and lines are rasterised by the software canvas straight into the image, without
 // antialiasing: QPainter's own aliased rasteriser places wide pens and rounded corners by rules
 // of its own, and one QPainter call per span would cost more than the whole board. Text goes
 // through QPainter (glyphs are the font library's).
@@ -65,14 +66,6 @@ class ImageDevice final : public forms::CanvasDevice {
         QFontMetrics metrics;
     };
 
-    // Fills pixels x0 to x1 (both included) of row y, clipped to the image.
-    void fillSpan(int x0, int x1, int y, forms::TColor color);
-    void fillBlock(int x0, int y0, int x1, int y1, forms::TColor color);
-    // Draws a convex shape given row by row as [left, right] spans (an empty optional: no pixel
-    // of that row): the pixels with a neighbour outside are the outline, the rest the fill.
-    template <class RowSpan>
-    void paintConvexShape(const forms::TRect& bounds, const RowSpan& rowSpan,
-                          const forms::PenState& pen, const forms::BrushState& brush);
     const FontEntry& fontEntry(const forms::FontState& font);
     QPainter& textPainter();
     void endTextPainter();
@@ -83,14 +76,10 @@ class ImageDevice final : public forms::CanvasDevice {
     int width_;
     int height_;
     QImage image_;
-    QRgb* pixels_ = nullptr;  // image_'s pixels for writing, set by beginWrite()
-    int stride_ = 0;          // pixels per row
+    std::uint32_t* attached_ = nullptr;  // image_'s pixels the raster writes, set by beginWrite()
+    // Shapes and lines go into image_ as opaque 0xAARRGGBB pixels.
+    forms::PixelRaster raster_{[](forms::TColor color) -> std::uint32_t { return toQRgb(color); }};
     QPainter painter_;
-    struct Uniform {
-        QRect area;
-        forms::TColor color;
-    };
-    std::optional<Uniform> uniform_;  // an area known to hold one colour throughout
     std::optional<FontEntry> font_;
     std::function<void()> changed_;
 };

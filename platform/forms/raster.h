@@ -1,0 +1,59 @@
+// Shapes and lines drawn into 32-bit pixels by the classic Windows rules, without antialiasing;
+// the software canvas that the ports without a GDI of their own draw with.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/forms/port.h"
+
+namespace forms {
+
+class PixelRaster {
+  public:
+    // How a colour (0x00BBGGRR) is stored in a pixel of the surface.
+    using PixelOf = std::uint32_t (*)(TColor color);
+
+    explicit PixelRaster(PixelOf pixelOf) : pixelOf_(pixelOf) {}
+
+    // Points the raster at rows of `stride` pixels; without pixels every operation is clipped
+    // away. Forgets what was known to be uniform.
+    void attach(std::uint32_t* pixels, int width, int height, int stride);
+
+    // Shapes take (left, top, right, bottom) with right and bottom just outside; each is filled
+    // with the brush unless it is clear and outlined with the pen.
+    void rectangle(const TRect& bounds, const PenState& pen, const BrushState& brush);
+    void roundRect(const TRect& bounds, int cornerWidth, int cornerHeight, const PenState& pen,
+                   const BrushState& brush);
+    void ellipse(const TRect& bounds, const PenState& pen, const BrushState& brush);
+    // From the start point up to, not including, the end point.
+    void line(TPoint from, TPoint to, const PenState& pen);
+    // Pixels x0..x1 of rows y0..y1 (all included), clipped to the surface.
+    void fillBlock(int x0, int y0, int x1, int y1, TColor color);
+
+    // An area known to hold one colour throughout: a solid rectangle of that colour drawn over
+    // it leaves its fill out (the board's frames are white on a white bitmap, and skipping them
+    // saves a third of a frame's memory traffic). Every drawing operation keeps it up to date;
+    // whoever writes the pixels in another way forgets it or sets it anew.
+    struct Uniform {
+        TRect area;  // right and bottom just outside
+        TColor color;
+    };
+    const std::optional<Uniform>& uniform() const { return uniform_; }
+    void setUniform(std::optional<Uniform> uniform) { uniform_ = uniform; }
+
+  private:
+    void fillSpan(int x0, int x1, int y, TColor color);
+    template <class Inside>
+    void paintConvexShape(const TRect& bounds, const Inside& inside, const PenState& pen,
+                          const BrushState& brush);
+
+    PixelOf pixelOf_;
+    std::uint32_t* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    std::optional<Uniform> uniform_;
+};
+
+}  // namespace forms
