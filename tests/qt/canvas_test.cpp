@@ -1,5 +1,5 @@
-// The Qt port's canvas: the shape and pixel table of the drawing rules, and the same shapes
-// rasterised by the headless port pixel for pixel.
+// The Qt port's canvas: the table of the drawing rules, the same shapes as the headless port
+// gives them pixel for pixel, and text.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,7 @@
 
 #include "platform/ports/headless/headless_port.h"
 #include "platform/ports/qt/qt_canvas.h"
+#include "tests/support/drawing_rules.h"
 
 namespace {
 
@@ -32,131 +33,22 @@ BrushState solid(TColor color) {
 }
 const BrushState kClear{kWhite, TBrushStyle::bsClear};
 
-struct PixelCase {
-    const char* what;
-    std::function<void(CanvasDevice&)> draw;
-    std::vector<std::pair<forms::TPoint, TColor>> expected;
-};
+class DrawingRules : public ::testing::TestWithParam<testing_support::DrawingCase> {};
 
-class PixelTable : public ::testing::TestWithParam<PixelCase> {};
-
-TEST_P(PixelTable, ShapesLandOnThePixelsOfTheDrawingRules) {
-    qtport::ImageDevice device(80, 60);
-    GetParam().draw(device);
-    for (const auto& [at, color] : GetParam().expected) {
-        EXPECT_EQ(device.pixel(at.X, at.Y), color)
-            << GetParam().what << " at (" << at.X << ", " << at.Y << ")";
+TEST_P(DrawingRules, ShapesLandOnThePixelsOfTheTable) {
+    qtport::ImageDevice device(testing_support::kSurfaceWidth, testing_support::kSurfaceHeight);
+    GetParam().draw(device, [](int width, int height) {
+        return std::make_unique<qtport::ImageDevice>(width, height);
+    });
+    for (const auto& probe : GetParam().probes) {
+        EXPECT_EQ(device.pixel(probe.x, probe.y), probe.expected)
+            << GetParam().what << " at (" << probe.x << ", " << probe.y << ")";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Canvas, PixelTable,
-    ::testing::Values(
-        PixelCase{"1-pixel rectangle: outline from left to right - 1",
-                  [](CanvasDevice& d) {
-                      d.rectangle(TRect{10, 10, 20, 20}, kPen1, solid(kRed));
-                  },
-                  {{{10, 10}, kBlack},
-                   {{19, 19}, kBlack},
-                   {{19, 15}, kBlack},
-                   {{15, 19}, kBlack},
-                   {{11, 11}, kRed},
-                   {{18, 18}, kRed},
-                   {{20, 15}, kWhite},
-                   {{15, 20}, kWhite},
-                   {{9, 15}, kWhite}}},
-        PixelCase{"2-pixel frame: centred on the outline, the extra pixel up and left",
-                  [](CanvasDevice& d) {
-                      d.rectangle(TRect{10, 10, 20, 20}, kPen2, solid(kRed));
-                  },
-                  {{{8, 15}, kWhite},
-                   {{9, 15}, kBlack},
-                   {{10, 15}, kBlack},
-                   {{11, 15}, kRed},
-                   {{17, 15}, kRed},
-                   {{18, 15}, kBlack},
-                   {{19, 15}, kBlack},
-                   {{20, 15}, kWhite},
-                   {{15, 9}, kBlack},
-                   {{15, 19}, kBlack},
-                   {{15, 20}, kWhite},
-                   {{9, 9}, kBlack}}},
-        PixelCase{"clear brush: the inside keeps what was there",
-                  [](CanvasDevice& d) {
-                      d.rectangle(TRect{0, 0, 80, 60}, PenState{kRed, 1}, solid(kRed));
-                      d.rectangle(TRect{10, 10, 20, 20}, kPen1, kClear);
-                  },
-                  {{{15, 15}, kRed}, {{10, 15}, kBlack}, {{19, 15}, kBlack}}},
-        PixelCase{"lines leave out their end point, in either direction",
-                  [](CanvasDevice& d) {
-                      d.line({10, 30}, {20, 30}, kPen1);
-                      d.line({40, 10}, {40, 20}, kPen1);
-                      d.line({30, 40}, {20, 40}, kPen1);
-                  },
-                  {{{10, 30}, kBlack},
-                   {{19, 30}, kBlack},
-                   {{20, 30}, kWhite},
-                   {{9, 30}, kWhite},
-                   {{40, 10}, kBlack},
-                   {{40, 19}, kBlack},
-                   {{40, 20}, kWhite},
-                   {{30, 40}, kBlack},
-                   {{21, 40}, kBlack},
-                   {{20, 40}, kWhite}}},
-        PixelCase{"the red mark: a 10-pixel ellipse, filled, outlined, corners outside",
-                  [](CanvasDevice& d) {
-                      d.ellipse(TRect{10, 10, 20, 20}, kPen1, solid(kRed));
-                  },
-                  {{{14, 14}, kRed},
-                   {{15, 15}, kRed},
-                   {{10, 10}, kWhite},
-                   {{19, 19}, kWhite},
-                   {{12, 10}, kWhite},
-                   {{13, 10}, kBlack},
-                   {{16, 10}, kBlack},
-                   {{10, 14}, kBlack},
-                   {{19, 14}, kBlack},
-                   {{20, 14}, kWhite},
-                   {{14, 20}, kWhite}}},
-        PixelCase{"the revealed error: a 16-pixel circle over an orange cell",
-                  [](CanvasDevice& d) {
-                      d.roundRect(TRect{0, 0, 45, 45}, 5, 5, kPen1, solid(kOrange));
-                      d.ellipse(TRect{14, 14, 30, 30}, kPen1, solid(kYellow));
-                  },
-                  {{{21, 21}, kYellow},
-                   {{22, 14}, kBlack},
-                   {{14, 22}, kBlack},
-                   {{14, 14}, kOrange},
-                   {{30, 22}, kOrange}}},
-        PixelCase{"a filled cell: 45 x 45 with 5 x 5 corners; only the corner pixel is cut",
-                  [](CanvasDevice& d) {
-                      d.roundRect(TRect{10, 5, 55, 50}, 5, 5, kPen1, solid(kOrange));
-                  },
-                  {{{10, 5}, kWhite},
-                   {{11, 5}, kBlack},
-                   {{10, 6}, kBlack},
-                   {{32, 27}, kOrange},
-                   {{11, 6}, kOrange},
-                   {{54, 49}, kWhite},
-                   {{53, 49}, kBlack},
-                   {{54, 27}, kBlack},
-                   {{55, 27}, kWhite},
-                   {{32, 50}, kWhite}}},
-        PixelCase{"a copy is placed by its corner and clipped at every edge",
-                  [](CanvasDevice& d) {
-                      qtport::ImageDevice bitmap(10, 10);
-                      bitmap.rectangle(TRect{0, 0, 10, 10}, PenState{kRed, 1}, solid(kRed));
-                      d.draw(-5, -5, bitmap);
-                      d.draw(75, 55, bitmap);
-                  },
-                  {{{0, 0}, kRed},
-                   {{4, 4}, kRed},
-                   {{5, 5}, kWhite},
-                   {{5, 0}, kWhite},
-                   {{79, 59}, kRed},
-                   {{75, 55}, kRed},
-                   {{74, 55}, kWhite}}}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(Canvas, DrawingRules,
+                         ::testing::ValuesIn(testing_support::drawingRuleCases()),
+                         [](const auto& param) { return "case" + std::to_string(param.index); });
 
 // Every pixel of the Qt port's shapes is the headless port's, which the window tests rely on.
 TEST(Canvas, ShapesMatchTheHeadlessRasteriserPixelForPixel) {

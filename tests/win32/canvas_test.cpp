@@ -1,13 +1,15 @@
-// Checks the GDI canvas against the table of shapes and pixels, and the UTF-8/UTF-16 edge.
+// Checks the GDI canvas against the table of the drawing rules, and the UTF-8/UTF-16 edge.
 #include <windows.h>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ports/win32/gdi_canvas.h"
 #include "platform/ports/win32/utf16.h"
+#include "tests/support/drawing_rules.h"
 
 namespace {
 
@@ -32,114 +34,6 @@ BrushState solid(COLORREF color) {
     return BrushState{color, TBrushStyle::bsSolid};
 }
 
-struct Probe {
-    int x;
-    int y;
-    COLORREF expected;
-};
-
-struct Case {
-    const char* what;
-    std::function<void(GdiSurface&)> draw;
-    std::vector<Probe> probes;
-};
-
-// Every case draws on its own white 60 x 60 surface.
-const std::vector<Case>& cases() {
-    static const std::vector<Case> table = {
-        {"1-pixel rectangle: outline on left..right-1, fill inside, right/bottom outside",
-         [](GdiSurface& s) {
-             s.rectangle(TRect{10, 10, 20, 20}, kPen1, solid(kRed));
-         },
-         {{10, 10, kBlack},
-          {19, 10, kBlack},
-          {10, 19, kBlack},
-          {19, 19, kBlack},
-          {15, 10, kBlack},
-          {11, 11, kRed},
-          {18, 18, kRed},
-          {20, 15, kWhite},
-          {15, 20, kWhite},
-          {9, 15, kWhite}}},
-        {"rectangle with a clear brush keeps what is inside",
-         [](GdiSurface& s) {
-             s.rectangle(TRect{0, 0, 60, 60}, PenState{kGreen, 1}, solid(kGreen));
-             s.rectangle(TRect{10, 10, 20, 20}, kPen1, kClear);
-         },
-         {{10, 15, kBlack}, {15, 15, kGreen}, {19, 15, kBlack}}},
-        {"2-pixel frame centred on the outline, one pixel further up and left",
-         [](GdiSurface& s) {
-             s.rectangle(TRect{10, 10, 30, 30}, kPen2, solid(kWhite));
-         },
-         {{9, 20, kBlack},
-          {10, 20, kBlack},
-          {11, 20, kWhite},
-          {28, 20, kBlack},
-          {29, 20, kBlack},
-          {30, 20, kWhite},
-          {20, 9, kBlack},
-          {20, 10, kBlack},
-          {20, 11, kWhite},
-          {20, 28, kBlack},
-          {20, 29, kBlack},
-          {20, 30, kWhite},
-          {8, 20, kWhite},
-          {27, 20, kWhite}}},
-        {"horizontal line leaves out its end point",
-         [](GdiSurface& s) {
-             s.line(TPoint{10, 30}, TPoint{40, 30}, kPen1);
-         },
-         {{10, 30, kBlack},
-          {39, 30, kBlack},
-          {40, 30, kWhite},
-          {25, 29, kWhite},
-          {25, 31, kWhite}}},
-        {"vertical line leaves out its end point",
-         [](GdiSurface& s) {
-             s.line(TPoint{30, 10}, TPoint{30, 40}, kPen1);
-         },
-         {{30, 10, kBlack}, {30, 39, kBlack}, {30, 40, kWhite}, {29, 25, kWhite}}},
-        {"red mark: ellipse filled with the brush, outlined, corners untouched",
-         [](GdiSurface& s) {
-             s.ellipse(TRect{20, 20, 30, 30}, kPen1, solid(kRed));
-         },
-         {{24, 24, kRed},
-          {25, 25, kRed},
-          {20, 24, kBlack},
-          {29, 25, kBlack},
-          {24, 20, kBlack},
-          {25, 29, kBlack},
-          {20, 20, kWhite},
-          {29, 29, kWhite},
-          {30, 25, kWhite},
-          {25, 30, kWhite}}},
-        {"filled cell: 45 x 45 rounded rectangle with 5 x 5 corners",
-         [](GdiSurface& s) {
-             s.roundRect(TRect{5, 5, 50, 50}, 5, 5, kPen1, solid(kOrange));
-         },
-         {{27, 27, kOrange},
-          {6, 27, kOrange},
-          {48, 27, kOrange},
-          {5, 27, kBlack},
-          {49, 27, kBlack},
-          {27, 5, kBlack},
-          {27, 49, kBlack},
-          {50, 27, kWhite},
-          {27, 50, kWhite},
-          {5, 5, kWhite},
-          {49, 49, kWhite}}},
-        {"opaque copy of a bitmap at an offset",
-         [](GdiSurface& s) {
-             win32port::FontCache fonts;
-             GdiSurface bitmap(10, 10, fonts);
-             bitmap.rectangle(TRect{0, 0, 10, 10}, PenState{kRed, 1}, solid(kGreen));
-             s.draw(40, 40, bitmap);
-         },
-         {{40, 40, kRed}, {45, 45, kGreen}, {49, 49, kRed}, {50, 50, kWhite}, {39, 45, kWhite}}},
-    };
-    return table;
-}
-
 int failures = 0;
 
 void expect(bool condition, const std::string& what) {
@@ -151,10 +45,12 @@ void expect(bool condition, const std::string& what) {
 
 void checkShapeTable() {
     win32port::FontCache fonts;
-    for (const Case& shape : cases()) {
-        GdiSurface surface(60, 60, fonts);
-        shape.draw(surface);
-        for (const Probe& probe : shape.probes) {
+    for (const testing_support::DrawingCase& shape : testing_support::drawingRuleCases()) {
+        GdiSurface surface(testing_support::kSurfaceWidth, testing_support::kSurfaceHeight, fonts);
+        shape.draw(surface, [&fonts](int width, int height) {
+            return std::make_unique<GdiSurface>(width, height, fonts);
+        });
+        for (const testing_support::PixelProbe& probe : shape.probes) {
             const COLORREF got = surface.pixel(probe.x, probe.y);
             char detail[160];
             std::snprintf(detail, sizeof(detail), " at (%d, %d): expected %06lx, got %06lx",
