@@ -210,6 +210,11 @@ TDateTime encodeDateTime(int year, int month, int day, int hour, int minute, int
     return static_cast<double>((date - dayZero).count()) + milliseconds / kMillisecondsPerDay;
 }
 
+void ManualClock::advance(std::uint32_t milliseconds) {
+    now_ += milliseconds / 86400000.0;
+    ticks_ += milliseconds;
+}
+
 TDateTime Now() {
     return currentClock()->now();
 }

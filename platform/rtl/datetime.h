@@ -24,6 +24,23 @@ class Clock {
 TDateTime encodeDateTime(int year, int month, int day, int hour, int minute, int second,
                          int millisecond);
 
+// A clock that moves only when told to: the tests' stand-in for the system clocks.
+class ManualClock : public Clock {
+  public:
+    explicit ManualClock(TDateTime now = 0.0, std::uint32_t ticks = 0) : now_(now), ticks_(ticks) {}
+    TDateTime now() override { return now_; }
+    std::uint32_t tickCount() override { return ticks_; }
+    std::uint32_t ticks() const { return ticks_; }
+    void setNow(TDateTime now) { now_ = now; }
+    void setTickCount(std::uint32_t ticks) { ticks_ = ticks; }
+    // Moves the date-time and the tick count on; the tick count wraps as the real one does.
+    void advance(std::uint32_t milliseconds);
+
+  private:
+    TDateTime now_;
+    std::uint32_t ticks_;
+};
+
 TDateTime Now();
 std::uint32_t GetTickCount();
 

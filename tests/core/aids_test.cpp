@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/aids.h"
-#include "tests/core/grid_text.h"
-#include "tests/core/scripted_random.h"
+#include "tests/support/grid_text.h"
+#include "tests/support/scripted_random.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/clues.h"
-#include "tests/core/grid_text.h"
+#include "tests/support/grid_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "game/bank.h"
 #include "game/newgame.h"
-#include "tests/core/grid_text.h"
-#include "tests/core/scripted_random.h"
+#include "tests/support/grid_text.h"
+#include "tests/support/scripted_random.h"
 
 namespace {
 

@@ -7,11 +7,8 @@
 #include <string>
 
 #include "platform/rtl/datetime.h"
-#include "tests/core/virtual_clock.h"
 
 namespace {
-
-using testing_support::VirtualClock;
 
 constexpr double kSecond = 1.0 / 86400.0;
 
@@ -44,13 +41,15 @@ TEST(EncodeDateTime, CountsDaysFromTheThirtiethOfDecember1899) {
 
 TEST(Clock, AVirtualClockServesNowAndTheWrappingTickCount) {
     {
-        VirtualClock clock(45351.75, 0xFFFFFF00U);
+        rtl::ManualClock clock(45351.75, 0xFFFFFF00U);
+        rtl::Clock* const system = rtl::setClock(&clock);
         EXPECT_EQ(rtl::Now(), 45351.75);
         const std::uint32_t before = rtl::GetTickCount();
-        clock.advanceMilliseconds(0x200);
+        clock.advance(0x200);
         EXPECT_EQ(rtl::GetTickCount(), 0x100U);
         EXPECT_EQ(static_cast<std::uint32_t>(rtl::GetTickCount() - before), 0x200U);
         EXPECT_DOUBLE_EQ(rtl::Now(), 45351.75 + 0x200 / 86400000.0);
+        rtl::setClock(system);
     }
     // The system clock is back: today lies well after 1 January 2020 (day 43831).
     EXPECT_GT(rtl::Now(), 43831.0);
@@ -74,11 +73,13 @@ TEST(Clock, TheSystemClockGivesLocalDaysAndMilliseconds) {
 }
 
 TEST(Clock, SettingNoClockRestoresTheSystemClock) {
-    VirtualClock clock(12.0);
+    rtl::ManualClock clock(12.0);
+    rtl::setClock(&clock);
     EXPECT_EQ(rtl::setClock(nullptr), &clock);
     EXPECT_GT(rtl::Now(), 43831.0);
     rtl::setClock(&clock);
     EXPECT_EQ(rtl::Now(), 12.0);
+    rtl::setClock(nullptr);
 }
 
 struct TimeTextCase {

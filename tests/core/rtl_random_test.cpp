@@ -5,7 +5,7 @@
 #include <array>
 
 #include "platform/rtl/random.h"
-#include "tests/core/scripted_random.h"
+#include "tests/support/scripted_random.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <set>
 
 #include "platform/ports/qt/qt_port.h"
-#include "tests/core/scripted_random.h"
+#include "tests/support/scripted_random.h"
 #include "ui/uzellbild.h"
 
 namespace testing_support {

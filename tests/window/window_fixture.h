@@ -15,8 +15,8 @@
 #include "game/state.h"
 #include "platform/forms/forms.h"
 #include "platform/ports/headless/headless_port.h"
-#include "tests/core/grid_text.h"
-#include "tests/core/scripted_random.h"
+#include "tests/support/grid_text.h"
+#include "tests/support/scripted_random.h"
 #include "ui/uzellbild.h"
 
 namespace testing_support {

@@ -29,13 +29,6 @@ int utf8Length(const std::string& text) {
 
 }  // namespace
 
-// ---- VirtualClock
-
-void VirtualClock::advance(std::uint32_t milliseconds) {
-    now_ += milliseconds / kMillisecondsPerDay;
-    ticks_ += milliseconds;  // wraps like the real counter
-}
-
 // ---- RecordingDevice
 
 RecordingDevice::RecordingDevice(int width, int height, bool rasterise)

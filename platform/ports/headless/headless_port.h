@@ -17,20 +17,8 @@
 
 namespace headless {
 
-// A clock that moves only when told to.
-class VirtualClock : public rtl::Clock {
-  public:
-    rtl::TDateTime now() override { return now_; }
-    std::uint32_t tickCount() override { return ticks_; }
-    std::uint32_t ticks() const { return ticks_; }
-    void setNow(rtl::TDateTime now) { now_ = now; }
-    void setTickCount(std::uint32_t ticks) { ticks_ = ticks; }
-    void advance(std::uint32_t milliseconds);
-
-  private:
-    rtl::TDateTime now_ = 46000.5;  // some afternoon in 2025
-    std::uint32_t ticks_ = 1000;
-};
+// The port's clock: it moves only when the test (or a wait) moves it.
+using VirtualClock = rtl::ManualClock;
 
 // One canvas operation as it was made.
 struct DrawCall {
@@ -182,7 +170,7 @@ class HeadlessPort : public forms::Port {
     // Queues the ticks and delayed posts whose time has come.
     void queueDue();
 
-    VirtualClock clock_;
+    VirtualClock clock_{46000.5, 1000};  // some afternoon in 2025
     rtl::Clock* previousClock_;
     std::deque<Event> queue_;
     std::vector<Delayed> delayed_;
