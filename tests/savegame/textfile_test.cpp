@@ -281,7 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCodeCase{std::errc::text_file_busy, 32},
                     // Numbers that would pass for codes with another meaning take the fallback.
                     ErrorCodeCase{std::errc::io_error, 101},
-                    ErrorCodeCase{std::errc::interrupted, 101}));
+                    ErrorCodeCase{std::errc::interrupted, 101}),
+    [](const testing::TestParamInfo<ErrorCodeCase>& param) {
+        return "errno" + std::to_string(static_cast<int>(param.param.error)) + "Gives" +
+               std::to_string(param.param.code);
+    });
 
 TEST(IoErrorCode, NoErrorTakesTheFallbackAndOthersKeepTheirNumber) {
     EXPECT_EQ(rtl::ioErrorCode(std::error_code(), 100), 100);
