@@ -388,7 +388,7 @@ class TApplication {
     void DestroyForms();
     // Dispatches every waiting event, then returns.
     void ProcessMessages();
-    // Sleeps until an event is waiting or timeoutMs have passed; dispatches nothing.
+    // Sleeps until an event is waiting or timeoutMs have passed (see Port::waitForEvents).
     void WaitForEvents(std::uint32_t timeoutMs);
     // Ends the message loop.
     void Terminate();

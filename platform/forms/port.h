@@ -92,8 +92,9 @@ class Port {
     virtual void runMessageLoop() = 0;
     // Dispatches every waiting event (paints, presses, keys, ticks), then returns.
     virtual void processMessages() = 0;
-    // Sleeps until an event is waiting or timeoutMs have passed, whichever is first. Dispatches
-    // nothing, so that a polling loop around processMessages does not spin a processor core.
+    // Sleeps until an event is waiting or timeoutMs have passed, whichever is first, so that a
+    // polling loop around processMessages does not spin a processor core. A toolkit that cannot
+    // wait without dispatching may handle the event that ended the wait.
     virtual void waitForEvents(std::uint32_t timeoutMs) = 0;
     // Ends the message loop once the handler in progress has returned.
     virtual void quit() = 0;
