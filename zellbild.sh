@@ -52,7 +52,7 @@ run)
 test)
     need_packages "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang \
         libclang-rt-14-dev xvfb xauth xdotool x11-utils imagemagick \
-        g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64 icoutils
+        g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64 icoutils
     check_toolkit_headers
     cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DZELLBILD_SANITIZE=ON -DZELLBILD_BENCH=ON
     cmake --build build/test -j "$jobs"
