@@ -134,8 +134,7 @@ TLabel* label(TWinControl* parent, const char* name, int left, int top, int widt
 
 TPanel* panel(TWinControl* parent, const char* name, int left, int top, int width, int height,
               TAlign align, TColor color) {
-    auto* created = place(new TPanel(parent == nullptr ? nullptr : parent->Owner()), parent, name,
-                          left, top, width, height);
+    auto* created = place(new TPanel(parent->Owner()), parent, name, left, top, width, height);
     created->Align = align;
     created->BevelOuter = TBevelCut::bvNone;
     created->Color = color;
