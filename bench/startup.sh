@@ -150,16 +150,8 @@ int main(int argc, char** argv) {
 C
 cc -O2 -o "$work/probe" "$work/probe.c" -lX11
 
-# Xvfb picks a free display number itself and writes it to the file; -noreset keeps it from
-# resetting (and refusing connections a moment) whenever its last client has gone.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+source tools/private_xvfb.sh
+start_private_xvfb "$work"
 # A desktop session as both programs expect it: a session bus of their own (without one, both
 # toolkits try to launch a bus through X11 at start-up) and a runtime folder.
 export XDG_RUNTIME_DIR=$work/runtime

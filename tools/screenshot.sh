@@ -21,16 +21,9 @@ cleanup() {
 trap cleanup EXIT
 
 export XDG_RUNTIME_DIR=$work
-# Xvfb picks a free display number itself and writes it to the file; -noreset keeps it from
-# resetting (and refusing connections a moment) whenever its last client has gone.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+source tools/private_xvfb.sh
+start_private_xvfb "$work"
+pids+=("$xvfb_pid")
 build/release/platform/ports/qt/zellbild &
 pids+=($!)
 window=$(xdotool search --sync --onlyvisible --name '^Zellbild$' | head -1)

@@ -59,10 +59,8 @@ wait_for() {
 }
 
 # A private X server on a display number it picks itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 30 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
+source "$(dirname "$0")/../../tools/private_xvfb.sh"
+start_private_xvfb "$work"
 
 # A private Wine prefix; no Mono or Gecko install dialogs, no debug chatter.
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
