@@ -7,7 +7,7 @@ namespace rtl {
 
 // Where draws come from. The process-wide default is a standard-library engine.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual void seedFromClock() = 0;
     // A real number uniformly distributed in [0, 1).
