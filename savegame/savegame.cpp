@@ -12,8 +12,6 @@ namespace savegame {
 
 namespace {
 
-constexpr int kInvalidNumericInput = 106;
-
 void writeGridLines(rtl::TextWriter& writer, const game::Grid& grid) {
     for (int column = 1; column <= game::kGridSize; ++column) {
         for (int row = 1; row <= game::kGridSize; ++row) {
@@ -55,7 +53,7 @@ std::string formatSavedGame(std::int32_t moves, rtl::TDateTime elapsed,
 void writeSavedGame(const std::string& path, std::int32_t moves, rtl::TDateTime elapsed,
                     const game::Grid& solutionGrid, const game::Grid& playerGrid) {
     if (!std::isfinite(elapsed)) {
-        throw rtl::EInOutError(kInvalidNumericInput);
+        throw rtl::EInOutError(rtl::kInvalidNumericInput);
     }
     rtl::replaceFile(path, formatSavedGame(moves, elapsed, solutionGrid, playerGrid));
 }

@@ -10,7 +10,8 @@
 
 namespace savegame {
 
-// What a saved-game file holds; the window installs it only when the whole file was read.
+// What a saved-game file holds: the move count, the elapsed days and both grids. A reader returns
+// one only when all 22 lines were read and converted, so a damaged file yields none of it.
 struct SavedGame {
     std::int32_t moves = 0;
     rtl::TDateTime elapsed = 0;

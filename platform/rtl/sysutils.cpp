@@ -12,15 +12,15 @@ EInOutError::EInOutError(int errorCode) : Exception(ioErrorText(errorCode)), Err
 
 std::string ioErrorText(int errorCode) {
     switch (errorCode) {
-        case 2:
+        case kFileNotFound:
             return "File not found";
-        case 3:
+        case kInvalidFilename:
             return "Invalid filename";
-        case 4:
+        case kTooManyOpenFiles:
             return "Too many open files";
-        case 5:
+        case kAccessDenied:
             return "File access denied";
-        case 106:
+        case kInvalidNumericInput:
             return "Invalid numeric input";
         default:
             return "I/O error " + std::to_string(errorCode);

@@ -16,6 +16,13 @@ class Exception : public std::exception {
     std::string Message;
 };
 
+// Run-time I/O error codes that have a text of their own; every other code is shown by its number.
+constexpr int kFileNotFound = 2;
+constexpr int kInvalidFilename = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kInvalidNumericInput = 106;
+
 // A failed file operation; ErrorCode is the run-time error number ("File not found" is 2, ...).
 class EInOutError : public Exception {
   public:

@@ -1,4 +1,4 @@
-// Text files: the number forms written, the reading rules, file replacement and I/O error codes.
+// Text files: the number forms written, the reading rules, safe file replacement, I/O error codes.
 #pragma once
 
 #include <array>
@@ -61,8 +61,8 @@ void replaceFile(const std::string& utf8Path, std::string_view content);
 // Opens an existing file for reading; raises EInOutError (2, 3, 5, ...) when that fails.
 std::ifstream openForReading(const std::string& utf8Path);
 
-// Reads text by the rules of the platform's text files, one character at a time, so that memory
-// does not grow with the length of a line:
+// Reads text by the rules of the text files, one character at a time, so that memory does not
+// grow with the length of a line:
 // - a line ends at CR, and an LF right after that CR belongs to the line end;
 // - the end of the data or a character 26 is the end of the file, where reading is no error.
 // Read errors of the stream raise EInOutError. The reader takes the stream's data in blocks, so it
