@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing on Debian, then builds and runs the game, its tests or its Windows programs.
+# Installs what is missing on Debian, then builds and runs the game, its tests or its Windows
+# programs through the presets of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,8 +25,12 @@ need_packages() {
     fi
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# Builds and test runs use every processor unless the caller says otherwise.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
+
 build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
+windows_packages=(cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64)
 
 # No file outside platform/ports/ may include a toolkit header.
 check_toolkit_headers() {
@@ -45,35 +50,25 @@ check_toolkit_headers() {
 case "${1:-}" in
 run)
     need_packages "${build_packages[@]}"
-    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZELLBILD_TESTS=OFF
-    cmake --build build/release -j "$jobs"
-    exec build/release/platform/ports/qt/zellbild
+    cmake --workflow --preset release
+    exec build/release/app/zellbild
     ;;
 test)
-    need_packages "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang \
-        libclang-rt-14-dev xvfb xauth xdotool x11-utils imagemagick \
-        g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64 icoutils
+    need_packages "${build_packages[@]}" "${windows_packages[@]}" python3 clang-format \
+        libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+        xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-i686 wine wine64 icoutils
     check_toolkit_headers
-    cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DZELLBILD_SANITIZE=ON -DZELLBILD_BENCH=ON
-    cmake --build build/test -j "$jobs"
-    (cd build/test && ctest --output-on-failure -j "$jobs")
-
-    # ---- The saved-game reader under libFuzzer for about a minute.
-    fuzz/run.sh
-
-    # ---- Windows: build both programs, check the .exe files, run the x86_64 one under Wine.
-    ./zellbild.sh windows
-    for arch in i686 x86_64; do
-        tests/win32/check_exe.sh "build/win32-$arch/platform/ports/win32/zellbild.exe" "$arch"
+    # The sanitizer build with every test; the saved-game reader under libFuzzer for about a
+    # minute; both Windows programs checked, the x86_64 one and its test programs run under Wine.
+    for preset in test fuzz win32-i686 win32-x86_64; do
+        cmake --workflow --preset "$preset"
     done
-    tests/win32/run_under_wine.sh build/win32-x86_64/platform/ports/win32
     ;;
 windows)
-    need_packages cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64
-    for arch in i686 x86_64; do
-        cmake -S . -B "build/win32-$arch" -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch.cmake"
-        cmake --build "build/win32-$arch" -j "$jobs"
+    need_packages "${windows_packages[@]}"
+    for preset in win32-i686 win32-x86_64; do
+        cmake --preset "$preset"
+        cmake --build --preset "$preset"
     done
     ;;
 *) usage ;;

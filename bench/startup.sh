@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
 idle_seconds=10
-zellbild=build/release/platform/ports/qt/zellbild
+zellbild=build/release/app/zellbild
 pattern=/usr/games/sgt-pattern
 
 for tool in Xvfb cc dbus-run-session; do
@@ -15,8 +15,8 @@ for tool in Xvfb cc dbus-run-session; do
 done
 [ -x "$pattern" ] || { echo "missing: $pattern (apt-get install sgt-puzzles)" >&2; exit 1; }
 # The program as the README's run command builds it.
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZELLBILD_TESTS=OFF >/dev/null
-cmake --build build/release -j2 --target zellbild >/dev/null
+cmake --preset release >/dev/null
+cmake --build --preset release --target zellbild >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""

@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZELLBILD_TESTS=OFF >/dev/null
-cmake --build build/release -j2 --target zellbild >/dev/null
+cmake --preset release >/dev/null
+cmake --build --preset release --target zellbild >/dev/null
 
 work=$(mktemp -d)
 pids=()
@@ -24,7 +24,7 @@ export XDG_RUNTIME_DIR=$work
 source tools/private_xvfb.sh
 start_private_xvfb "$work"
 pids+=("$xvfb_pid")
-build/release/platform/ports/qt/zellbild &
+build/release/app/zellbild &
 pids+=($!)
 window=$(xdotool search --sync --onlyvisible --name '^Zellbild$' | head -1)
 sleep 1

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Runs the x86_64 Windows build under Wine in a private X server and Wine prefix: test programs, window, clicks, Esc.
-# usage: run_under_wine.sh <folder of zellbild.exe and the zellbild_win32_*_test.exe programs>
+# usage: run_under_wine.sh <zellbild.exe> [test program.exe ...] (ctest of the win32-x86_64 preset
+# passes every test program of tests/win32)
 set -euo pipefail
 
-programs=$(realpath "${1:?usage: run_under_wine.sh <folder of zellbild.exe and its test programs>}")
-exe=$programs/zellbild.exe
+exe=$(realpath "${1:?usage: run_under_wine.sh <zellbild.exe> [test program.exe ...]}")
+shift
+test_programs=()
+for test_program in "$@"; do
+    test_programs+=("$(realpath "$test_program")")
+done
 
 # Where the window puts things, in client coordinates: the side panel is 225 pixels wide and the
 # board origin in the 783 x 709 paint box is (66, 19).
@@ -87,8 +92,8 @@ wait_for 30 server_ready || { echo "wineserver did not start" >&2; exit 1; }
 echo "Preparing the Wine prefix (first start takes a while)..."
 wine wineboot -i >"$work/wineboot.log" 2>&1
 
-# The drawing table of the GDI canvas, and saved games under non-ASCII names.
-for test_program in "$programs"/zellbild_win32_*_test.exe; do
+# The test programs first: the canvas, the text conversions and the file names.
+for test_program in "${test_programs[@]}"; do
     if wine "$test_program"; then
         pass "$(basename "$test_program" .exe)"
     else
