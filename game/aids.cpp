@@ -15,6 +15,10 @@ bool isWrongCell(CellCode solution, CellCode player) {
     return (solution == kFilled && player != kFilled) || (solution == kEmpty && player == kFilled);
 }
 
+bool isFilledInError(CellCode solution, CellCode player) {
+    return player == kFilled && isWrongCell(solution, player);
+}
+
 int countWrongCells(const Grid& solution, const Grid& player) {
     int wrong = 0;
     for (int column = 1; column <= kGridSize; ++column) {

@@ -14,6 +14,10 @@ constexpr rtl::TDateTime kRevealPenalty = 10.0 / 86400.0;
 // solution leaves it empty and the player filled it. Other solution codes make no cell wrong.
 bool isWrongCell(CellCode solution, CellCode player);
 
+// A wrong cell that the player filled: the reveal marks it with a circle. The other wrong cells
+// are those the solution fills, which the reveal covers with a filled cell anyway.
+bool isFilledInError(CellCode solution, CellCode player);
+
 int countWrongCells(const Grid& solution, const Grid& player);
 
 // Help: with two or more wrong cells, up to 501 random tries (column drawn first, then row, each

@@ -2,7 +2,6 @@
 #include "ui/uzellbild.h"
 
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -10,6 +9,7 @@
 #include "game/bank.h"
 #include "game/clues.h"
 #include "game/newgame.h"
+#include "game/press.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
@@ -105,6 +105,18 @@ Method findMethod(const std::map<std::string_view, Method>& methods, std::string
         throw std::logic_error("the window design names an unknown handler: " + std::string(name));
     }
     return found->second;
+}
+
+game::PressButton pressButton(TMouseButton button) {
+    switch (button) {
+        case TMouseButton::mbLeft:
+            return game::PressButton::Left;
+        case TMouseButton::mbRight:
+            return game::PressButton::Right;
+        case TMouseButton::mbMiddle:
+            break;
+    }
+    return game::PressButton::Middle;
 }
 
 template <class Control>
@@ -396,18 +408,7 @@ void Tfrotor::Pb1MD(TObject* Sender, TMouseButton Button, TShiftState, int X, in
     int column = 0;
     int row = 0;
     if (cellAt(boardOrigin(Pb1->Width, Pb1->Height), X, Y, column, row)) {
-        game::CellCode& cell = playerGrid(column, row);
-        if (cell != game::kEmpty) {
-            cell = game::kEmpty;
-        } else if (Button == TMouseButton::mbLeft) {
-            cell = game::kFilled;
-        } else if (Button == TMouseButton::mbRight) {
-            cell = game::kMarked;
-        }
-        // A loaded game may bring the largest count there is; it stays there.
-        if (moves < std::numeric_limits<std::int32_t>::max()) {
-            ++moves;
-        }
+        game::pressCell(*this, column, row, pressButton(Button));
     }
     p7ze(Sender);
 }
@@ -432,7 +433,7 @@ void Tfrotor::D3C(TObject* Sender) {
     TCanvas& canvas = Pb1->Canvas();
     for (int c = 1; c <= 10; ++c) {
         for (int r = 1; r <= 10; ++r) {
-            if (solutionGrid(c, r) == game::kEmpty && playerGrid(c, r) == game::kFilled) {
+            if (game::isFilledInError(solutionGrid(c, r), playerGrid(c, r))) {
                 canvas.Brush.SetColor(clYellow);
                 canvas.Ellipse(x0 + 117 + 50 * c, y0 + 117 + 50 * r, x0 + 133 + 50 * c,
                                y0 + 133 + 50 * r);
@@ -470,18 +471,21 @@ void Tfrotor::Button1Click(TObject*) {
                              playerGrid);
 }
 
-void Tfrotor::Button2Click(TObject* Sender) {
-    if (!OpenDialog1->Execute()) {
-        return;
+void Tfrotor::Button2Click(TObject*) {
+    if (OpenDialog1->Execute()) {
+        loadSavedGame(OpenDialog1->FileName);
     }
+}
+
+void Tfrotor::loadSavedGame(const std::string& fileName) {
     // The whole file is read and checked before anything of the running game changes.
-    const savegame::SavedGame loaded = savegame::readSavedGame(OpenDialog1->FileName);
+    const savegame::SavedGame loaded = savegame::readSavedGame(fileName);
     Timer1->SetEnabled(true);
     moves = loaded.moves;
     solutionGrid = loaded.solutionGrid;
     playerGrid = loaded.playerGrid;
     startTime = rtl::Now() - loaded.elapsed;
-    p7ze(Sender);
+    p7ze(Button2);
 }
 
 }  // namespace uzellbild

@@ -73,7 +73,12 @@ class Tfrotor : public forms::TForm, public game::GameState {
     void FormDestroy(forms::TObject* Sender);   // free the bank
     void FormShow(forms::TObject* Sender);      // build the bank, first game
     void Button1Click(forms::TObject* Sender);  // save the game
-    void Button2Click(forms::TObject* Sender);  // load a game
+    void Button2Click(forms::TObject* Sender);  // load a game: the open dialog, then loadSavedGame
+
+    // Loads the saved game in `fileName` and repaints, as "Zwischenstand laden" does after its
+    // dialog. A file that cannot be read raises the same exceptions, and the running game stays
+    // as it was; outside an event handler, run it inside Application->Guard for the error box.
+    void loadSavedGame(const std::string& fileName);
 
   private:
     void createComponents();

@@ -34,6 +34,27 @@ TEST(IsWrongCell, FollowsTheTwoTestsForEveryCode) {
     }
 }
 
+TEST(IsFilledInError, IsAWrongCellThePlayerFilled) {
+    struct Case {
+        game::CellCode solution;
+        game::CellCode player;
+        bool filledInError;
+    };
+    const Case cases[] = {
+        {0, 1, true},  {1, 1, false}, {1, 0, false}, {1, 2, false},   {0, 0, false},
+        {0, 2, false}, {2, 1, false}, {7, 1, false}, {255, 1, false}, {0, 7, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "solution " << int{entry.solution} << ", player " << int{entry.player});
+        EXPECT_EQ(game::isFilledInError(entry.solution, entry.player), entry.filledInError);
+        // A cell filled in error is always a wrong cell.
+        if (entry.filledInError) {
+            EXPECT_TRUE(game::isWrongCell(entry.solution, entry.player));
+        }
+    }
+}
+
 // The solution and a player's grid with these wrong cells: (2, 1) missing (empty), (4, 3) missing
 // (marked), (7, 6) filled in error. Right cells of each kind surround them.
 const Grid kSolution = gridFromRows({
