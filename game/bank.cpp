@@ -1,4 +1,5 @@
-// The 670 lines of the built-in pictures, ten per picture, generated from the picture table.
+// The built-in pictures as data: 67 pictures of 10 lines each, 670 lines in all. Line i of a
+// picture is column i of the board read from the top down; "_" is an empty cell, "x" a filled one.
 #include "game/bank.h"
 
 namespace game {

@@ -92,14 +92,14 @@ LineCells rowCells(const Grid& grid, int row) {
     return cells;
 }
 
-ClueSet buildPlayerClues(const Grid& playerGrid) {
+ClueSet buildClues(const Grid& grid) {
     // One pass over the grid gathers the patterns of all 20 lines; each clue is the same lookup
     // that lineClue makes.
     std::array<unsigned, kGridSize> columns{};
     std::array<unsigned, kGridSize> rows{};
     for (std::size_t column = 0; column < columns.size(); ++column) {
         for (std::size_t row = 0; row < rows.size(); ++row) {
-            const unsigned filled = playerGrid.cells[column][row] == kFilled ? 1U : 0U;
+            const unsigned filled = grid.cells[column][row] == kFilled ? 1U : 0U;
             columns[column] |= filled << row;
             rows[row] |= filled << column;
         }

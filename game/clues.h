@@ -28,8 +28,14 @@ struct ClueSet {
     std::array<std::string, kGridSize> rows;
 };
 
-// The player's clue set: columns 1 to 10, then rows 1 to 10. The solution's is built the same way.
-ClueSet buildPlayerClues(const Grid& playerGrid);
+// The clue set of a grid: columns 1 to 10, then rows 1 to 10. The board's clues are those of
+// the solution; the solved test compares them with the player's.
+ClueSet buildClues(const Grid& grid);
+
+// The player's clue set, for the solved test.
+inline ClueSet buildPlayerClues(const Grid& playerGrid) {
+    return buildClues(playerGrid);
+}
 
 // True when all 20 pairs agree, compared columns first and then rows.
 bool cluesAgree(const ClueSet& solution, const ClueSet& player);

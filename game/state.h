@@ -26,8 +26,9 @@ struct Grid {
 };
 static_assert(sizeof(Grid) == 100, "a grid is one block of 100 cell codes");
 
-// The game's fields; the main window holds them and every handler reaches them directly.
-// The clock-running flag is the enabled flag of the window's timer and the bank is the window's.
+// One game in progress: the move count, the score of the puzzle solved last, the moment the clock
+// counts from and the two grids. Whether the clock runs is not held here but by the owner of the
+// state, which switches it on for a new or loaded game and off on a solve.
 struct GameState {
     std::int32_t moves = 0;          // presses on the board counted for this puzzle
     std::int32_t score = 0;          // score of the puzzle solved last

@@ -14,6 +14,7 @@
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
 #include "savegame/savegame.h"
+#include "ui/board_drawing.h"
 #include "ui/board_geometry.h"
 
 namespace uzellbild {
@@ -68,7 +69,7 @@ const std::vector<std::string> kRulesText = {
 
 namespace {
 
-constexpr TColor kPanelColor = 15790320;  // RGB 240, 240, 240
+constexpr TColor kPanelColor = 0xF0F0F0;  // RGB 240, 240, 240: light grey
 constexpr const char* kSavedGameFilter = "Zellbild (*.zbd)|*.zbd";
 constexpr std::uint32_t kRevealMilliseconds = 2000;
 
@@ -328,65 +329,11 @@ void Tfrotor::p7B3C() {
 // ---- The board
 
 void Tfrotor::p7ze(TObject*) {
-    const BoardOrigin origin = boardOrigin(Pb1->Width, Pb1->Height);
-    const int x0 = origin.x;
-    const int y0 = origin.y;
-    game::ClueSet solutionClues;
+    const game::ClueSet solutionClues = game::buildClues(solutionGrid);
     {
         TBitmap bitmap;
         bitmap.SetSize(Pb1->Width, Pb1->Height);
-        TCanvas& canvas = bitmap.Canvas();
-        canvas.Font.Name = "Verdana";
-        canvas.Font.SetSize(22);
-        canvas.Font.Bold = true;
-        canvas.Pen.Color = clBlack;
-        canvas.Pen.Width = 2;
-
-        canvas.Rectangle(x0, y0, x0 + 652, y0 + 652);
-        canvas.Pen.Width = 1;
-        canvas.Rectangle(x0 + 150, y0 + 150, x0 + 651, y0 + 651);
-        for (int i = 0; i < 10; ++i) {
-            canvas.MoveTo(x0, y0 + 150 + 50 * i);
-            canvas.LineTo(x0 + 650, y0 + 150 + 50 * i);
-        }
-        for (int i = 0; i < 10; ++i) {
-            canvas.MoveTo(x0 + 150 + 50 * i, y0);
-            canvas.LineTo(x0 + 150 + 50 * i, y0 + 650);
-        }
-        canvas.Brush.Style = TBrushStyle::bsClear;
-
-        // Column clues grow upward from the cell area, each character right-aligned on its own.
-        for (int c = 1; c <= 10; ++c) {
-            const std::string clue = game::lineClue(game::columnCells(solutionGrid, c));
-            const int length = static_cast<int>(clue.size());
-            for (int k = 1; k <= length; ++k) {
-                const std::string character(1, clue[static_cast<size_t>(k - 1)]);
-                const int w = canvas.TextWidth(character);
-                canvas.TextOut(x0 + 135 + 50 * c - w, y0 + 115 - 29 * (length - k), character);
-                solutionClues.columns[static_cast<size_t>(c - 1)] += character;
-            }
-        }
-        for (int r = 1; r <= 10; ++r) {
-            const std::string clue = game::lineClue(game::rowCells(solutionGrid, r));
-            const int w = canvas.TextWidth(clue);
-            canvas.TextOut(x0 + 140 - w, y0 + 108 + 50 * r, clue);
-            solutionClues.rows[static_cast<size_t>(r - 1)] = clue;
-        }
-
-        for (int c = 1; c <= 10; ++c) {
-            for (int r = 1; r <= 10; ++r) {
-                const game::CellCode code = playerGrid(c, r);
-                if (code == game::kMarked) {
-                    canvas.Brush.SetColor(clRed);
-                    canvas.Ellipse(x0 + 120 + 50 * c, y0 + 120 + 50 * r, x0 + 130 + 50 * c,
-                                   y0 + 130 + 50 * r);
-                } else if (code == game::kFilled) {
-                    canvas.Brush.SetColor(kFilledCellColor);
-                    canvas.RoundRect(x0 + 103 + 50 * c, y0 + 103 + 50 * r, x0 + 148 + 50 * c,
-                                     y0 + 148 + 50 * r, 5, 5);
-                }
-            }
-        }
+        drawBoard(bitmap.Canvas(), boardOrigin(Pb1->Width, Pb1->Height), solutionClues, playerGrid);
         Pb1->Canvas().Draw(0, 0, bitmap);
     }
     L39->SetCaption("Züge " + rtl::IntToStr(moves));
@@ -427,24 +374,8 @@ void Tfrotor::D2C(TObject* Sender) {
 void Tfrotor::D3C(TObject* Sender) {
     startTime -= game::kRevealPenalty;
 
-    const BoardOrigin origin = boardOrigin(Pb1->Width, Pb1->Height);
-    const int x0 = origin.x;
-    const int y0 = origin.y;
-    TCanvas& canvas = Pb1->Canvas();
-    for (int c = 1; c <= 10; ++c) {
-        for (int r = 1; r <= 10; ++r) {
-            if (game::isFilledInError(solutionGrid(c, r), playerGrid(c, r))) {
-                canvas.Brush.SetColor(clYellow);
-                canvas.Ellipse(x0 + 117 + 50 * c, y0 + 117 + 50 * r, x0 + 133 + 50 * c,
-                               y0 + 133 + 50 * r);
-            }
-            if (solutionGrid(c, r) == game::kFilled) {
-                canvas.Brush.SetColor(kFilledCellColor);
-                canvas.RoundRect(x0 + 103 + 50 * c, y0 + 103 + 50 * r, x0 + 148 + 50 * c,
-                                 y0 + 148 + 50 * r, 5, 5);
-            }
-        }
-    }
+    drawRevealOverlay(Pb1->Canvas(), boardOrigin(Pb1->Width, Pb1->Height), solutionGrid,
+                      playerGrid);
 
     // The wait keeps the window responsive; between the checks it sleeps until the next event
     // or the deadline instead of spinning. The difference is taken in 32-bit arithmetic, so a

@@ -24,9 +24,6 @@ extern const std::vector<EventBinding> kEventBindings;
 // The rules text of the side panel, line by line.
 extern const std::vector<std::string> kRulesText;
 
-// The colour of the player's filled cells and of the revealed solution (RGB 255, 192, 0).
-constexpr forms::TColor kFilledCellColor = 49407;
-
 // The main window. The game's fields (moves, score, startTime, playerGrid, solutionGrid) are its
 // own; the clock runs while Timer1 is enabled.
 class Tfrotor : public forms::TForm, public game::GameState {

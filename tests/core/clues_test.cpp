@@ -28,25 +28,25 @@ struct ClueCase {
     const char* clue;
 };
 
-const ClueCase kWorkedExamples[] = {
-    {"1111011010", "421"},
-    {"1111111111", "Z"},
-    {"0000000000", "0"},
-    {"0000000111", "3"},
-    {"1000000011", "12"},
-    {"1111111110", "9"},
-    {"1010101010", "11111"},
-    {"1121000000", "21"},
-    {"2222222222", "0"},
-    // not among the worked examples, but the same rule
-    {"0111111111", "9"},
-    {"0000000001", "1"},
-    {"1000000000", "1"},
+// Each line's cell codes in line order, with the clue string it must give.
+const ClueCase kLineClueCases[] = {
+    {"1111011010", "421"},    // runs of 4, 2 and 1 in line order
+    {"1111111111", "Z"},      // a full line is "Z", not "10"
+    {"0000000000", "0"},      // no filled cell
+    {"0000000111", "3"},      // the only run ends at the last cell
+    {"1000000011", "12"},     // a run of 1, then a run of 2 ending at the last cell
+    {"1111111110", "9"},      // the longest run that is not the whole line
+    {"1010101010", "11111"},  // five runs: the longest clue string
+    {"1121000000", "21"},     // a mark splits the filled cells into two runs
+    {"2222222222", "0"},      // marks only count as empty
+    {"0111111111", "9"},      // a run of 9 that ends at the last cell
+    {"0000000001", "1"},      // one filled cell, the last
+    {"1000000000", "1"},      // one filled cell, the first
     {"3131313131", "11111"},  // any code other than 1 is empty
 };
 
-TEST(LineClue, GivesEveryWorkedExampleAsColumnAndAsRow) {
-    for (const auto& entry : kWorkedExamples) {
+TEST(LineClue, GivesEveryCaseAsColumnAndAsRow) {
+    for (const auto& entry : kLineClueCases) {
         SCOPED_TRACE(entry.cells);
         const LineCells cells = lineFromDigits(entry.cells);
         EXPECT_EQ(game::lineClue(cells), entry.clue);

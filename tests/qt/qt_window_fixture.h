@@ -16,6 +16,7 @@
 
 #include "platform/ports/qt/qt_port.h"
 #include "tests/support/scripted_random.h"
+#include "ui/board_geometry.h"
 #include "ui/uzellbild.h"
 
 namespace testing_support {
@@ -72,7 +73,9 @@ class QtWindowFixture : public ::testing::Test {
 
     // The centre of a cell, (column, row) from 1 to 10, in paint box pixels at the design size.
     static QPoint cellCentre(int column, int row) {
-        return QPoint(66 + 125 + 50 * column, 19 + 125 + 50 * row);
+        const forms::TPoint centre =
+            uzellbild::cellCentre(uzellbild::boardOrigin(783, 709), column, row);
+        return QPoint(centre.X, centre.Y);
     }
 
     // The paint box as its widget paints itself now.

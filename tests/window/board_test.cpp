@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/window/window_fixture.h"
+#include "ui/board_geometry.h"
 
 namespace {
 
@@ -170,10 +171,11 @@ TEST(BoardOrigin, FollowsThePaintBoxSize) {
         session.show();
         const auto& calls = session.screenCalls();
         ASSERT_FALSE(calls.empty());
-        EXPECT_EQ(calls[0].rect, (TRect{entry.x0, entry.y0, entry.x0 + 652, entry.y0 + 652}));
+        const uzellbild::BoardOrigin origin{entry.x0, entry.y0};
+        EXPECT_EQ(calls[0].rect, uzellbild::outerFrame(origin));
 
-        const int left = entry.x0 + 150;
-        const int top = entry.y0 + 150;
+        const int left = uzellbild::columnLeft(origin, 1);
+        const int top = uzellbild::rowTop(origin, 1);
         session.pressAt(left - 1, top);
         session.pressAt(left, top - 1);
         EXPECT_EQ(session.form->moves, 0);

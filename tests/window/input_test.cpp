@@ -75,7 +75,8 @@ TEST_F(PressFixture, PixelsMapToCellsAtTheDesignSize) {
         {L + 10, T + 499, Cell{1, 10}},
         {L + 10, T + 500, std::nullopt},
         {L + 10, T - 1, std::nullopt},
-        // The worked example: (265, 169) is still column 1, (266, 169) column 2.
+        // The edge between columns 1 and 2 on the first row: (265, 169) is still column 1,
+        // (266, 169) column 2; (715, 668) is the last pixel of the cell area.
         {265, 169, Cell{1, 1}},
         {266, 169, Cell{2, 1}},
         {715, 668, Cell{10, 10}},

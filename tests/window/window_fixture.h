@@ -17,6 +17,7 @@
 #include "platform/ports/headless/headless_port.h"
 #include "tests/support/grid_text.h"
 #include "tests/support/scripted_random.h"
+#include "ui/board_geometry.h"
 #include "ui/uzellbild.h"
 
 namespace testing_support {
@@ -26,6 +27,11 @@ namespace testing_support {
 // tests check that geometry instead of repeating it.
 constexpr int kDesignCellLeft = 216;
 constexpr int kDesignCellTop = 169;
+
+// The board origin at the design size, by the window's own formula.
+constexpr uzellbild::BoardOrigin designOrigin() {
+    return uzellbild::boardOrigin(783, 709);
+}
 
 // Bank picture 1 as the board shows it; its first bank line "__x_______" is column 1 from the top.
 inline game::Grid pictureOne() {
@@ -182,7 +188,8 @@ class WindowSession {
 
     // A press at a cell's centre, dispatched at once.
     void pressCell(int column, int row, forms::TMouseButton button = forms::TMouseButton::mbLeft) {
-        port.postPress(*form->Pb1, button, 66 + 125 + 50 * column, 19 + 125 + 50 * row);
+        const forms::TPoint centre = uzellbild::cellCentre(designOrigin(), column, row);
+        port.postPress(*form->Pb1, button, centre.X, centre.Y);
         port.processMessages();
     }
 
@@ -231,8 +238,8 @@ class WindowSession {
         std::vector<std::pair<int, std::string>> byTop[game::kGridSize];
         for (const auto& call : screenCalls()) {
             if (call.op == headless::DrawCall::Op::Text && call.rect.Top < kDesignCellTop) {
-                const int column = (call.rect.Right - 66 - 135) / 50;
-                if (column >= 1 && column <= game::kGridSize) {
+                const int column = columnOfClueCharacter(call.rect.Right);
+                if (column != 0) {
                     byTop[column - 1].emplace_back(call.rect.Top, call.text);
                 }
             }
@@ -253,13 +260,33 @@ class WindowSession {
         std::vector<std::string> clues(game::kGridSize);
         for (const auto& call : screenCalls()) {
             if (call.op == headless::DrawCall::Op::Text && call.rect.Top >= kDesignCellTop) {
-                const int row = (call.rect.Top - 19 - 108) / 50;
-                if (row >= 1 && row <= game::kGridSize) {
+                const int row = rowOfClue(call.rect.Top);
+                if (row != 0) {
                     clues[static_cast<std::size_t>(row - 1)] += call.text;
                 }
             }
         }
         return clues;
+    }
+
+    // The column (1 to 10) whose clue characters end at `right`, or 0.
+    static int columnOfClueCharacter(int right) {
+        for (int column = 1; column <= game::kGridSize; ++column) {
+            if (uzellbild::columnClueCharacter(designOrigin(), column, 0).right == right) {
+                return column;
+            }
+        }
+        return 0;
+    }
+
+    // The row (1 to 10) whose clue has its top at `top`, or 0.
+    static int rowOfClue(int top) {
+        for (int row = 1; row <= game::kGridSize; ++row) {
+            if (uzellbild::rowClue(designOrigin(), row).top == top) {
+                return row;
+            }
+        }
+        return 0;
     }
 
     ScriptedRandom random;
