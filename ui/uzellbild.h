@@ -3,26 +3,11 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "game/state.h"
 #include "platform/forms/forms.h"
 
 namespace uzellbild {
-
-// One event of a component bound to a published method of the window, by their names.
-struct EventBinding {
-    std::string_view component;  // "frotor" for the window itself
-    std::string_view event;
-    std::string_view handler;
-};
-
-// The window's event table.
-extern const std::vector<EventBinding> kEventBindings;
-
-// The rules text of the side panel, line by line.
-extern const std::vector<std::string> kRulesText;
 
 // The main window. The game's fields (moves, score, startTime, playerGrid, solutionGrid) are its
 // own; the clock runs while Timer1 is enabled.
@@ -56,7 +41,7 @@ class Tfrotor : public forms::TForm, public game::GameState {
     // The lines of the built-in pictures, copied from ListBox1 when the window is shown.
     std::unique_ptr<forms::TStringList> puzzleBank;
 
-    // The published methods, bound to events by name through kEventBindings.
+    // The published methods, bound to events by name through kEventBindings (event_binding.h).
     void S3C(forms::TObject* Sender);         // quit
     void FormCreate(forms::TObject* Sender);  // score 0, seed the random generator
     void D8C(forms::TObject* Sender);         // new game and repaint
@@ -76,10 +61,6 @@ class Tfrotor : public forms::TForm, public game::GameState {
     // dialog. A file that cannot be read raises the same exceptions, and the running game stays
     // as it was; outside an event handler, run it inside Application->Guard for the error box.
     void loadSavedGame(const std::string& fileName);
-
-  private:
-    void createComponents();
-    void bindEvents();
 };
 
 // The one main window of the program.

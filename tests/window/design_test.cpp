@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/window/window_fixture.h"
+#include "ui/event_binding.h"
 
 namespace {
 
