@@ -1,7 +1,14 @@
 #!/usr/bin/env python3
-"""Draws Zellbild's program icon, a shaded orange small stellated dodecahedron on a transparent
-background, and writes resources/zellbild.png (64 x 64 RGBA) and resources/zellbild.ico (one
-64 x 64 image, 256 colours, 8 bits per pixel with a 1-bit transparency mask). Pure Python 3."""
+"""Draws Zellbild's icons and writes them to resources/. Pure Python 3.
+
+The program icon, a shaded orange small stellated dodecahedron on a transparent background:
+resources/zellbild.png (64 x 64 RGBA, the window icon), resources/zellbild.ico (one 64 x 64 image,
+256 colours, 8 bits per pixel with a 1-bit transparency mask: the Windows program icon) and
+resources/icons/apps/zellbild-<N>.png at the desktop theme's sizes.
+
+The saved-game icon, a sheet of paper with a partly filled board on it:
+resources/icons/mimetypes/application-x-zellbild-savegame-<N>.png at the same sizes and
+resources/zellbild-savegame.ico (16, 32, 48 and 256 pixels, 32-bit colour) for Windows."""
 
 import math
 import os
@@ -9,7 +16,9 @@ import struct
 import sys
 import zlib
 
-SIZE = 64
+SIZE = 64  # the window icon and the Windows program icon
+THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)  # the hicolor folders of the desktop theme
+WINDOWS_SAVEGAME_SIZES = (16, 32, 48, 256)
 SAMPLES = 4  # supersampling per axis, for smooth edges in the PNG's alpha channel
 BASE = (255, 150, 20)  # the orange of the faces
 LIGHT = (-0.45, -0.6, 0.66)  # towards the viewer, from the upper left
@@ -85,19 +94,20 @@ def shade(normal):
     return tuple(min(255.0, c * level + 255 * 0.55 * specular) for c in BASE)
 
 
-def render():
+def render(size=SIZE):
     triangles = []
     for tip, a, b, normal in stellated_triangles():
         points = [rotate(p, 0.45, 0.35) for p in (tip, a, b)]
         n = rotate(normal, 0.45, 0.35)
         if n[2] > 0:  # faces turned away are hidden anyway; z points towards the viewer
             triangles.append((points, shade(n)))
-    scale = (SIZE / 2 - 1.5) / TIP_RADIUS
-    grid = SIZE * SAMPLES
+    # The margin keeps the spike tips off the edge; it is 1.5 pixels at 64 (the original design).
+    scale = (size / 2 - 1.5 * size / 64) / TIP_RADIUS
+    grid = size * SAMPLES
     depth = [[-1e9] * grid for _ in range(grid)]
     colour = [[None] * grid for _ in range(grid)]
     for points, rgb in triangles:
-        screen = [((p[0] * scale + SIZE / 2) * SAMPLES, (p[1] * scale + SIZE / 2) * SAMPLES, p[2])
+        screen = [((p[0] * scale + size / 2) * SAMPLES, (p[1] * scale + size / 2) * SAMPLES, p[2])
                   for p in points]
         (x0, y0, z0), (x1, y1, z1), (x2, y2, z2) = screen
         area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0)
@@ -116,9 +126,9 @@ def render():
                     depth[sy][sx] = z
                     colour[sy][sx] = rgb
     pixels = []
-    for y in range(SIZE):
+    for y in range(size):
         row = []
-        for x in range(SIZE):
+        for x in range(size):
             hits = [colour[y * SAMPLES + j][x * SAMPLES + i]
                     for j in range(SAMPLES) for i in range(SAMPLES)]
             hits = [h for h in hits if h is not None]
@@ -136,7 +146,7 @@ def png(pixels):
         return (struct.pack(">I", len(data)) + kind + data +
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
     raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in pixels)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
             chunk(b"IEND", b""))
 
@@ -184,14 +194,110 @@ def ico(pixels):
     return directory + entry + image
 
 
+# The saved-game icon: a sheet with a folded corner and a board of 5 x 5 cells showing a heart.
+SHEET = (0.17, 0.05, 0.83, 0.95)  # left, top, right, bottom, in units of the icon's size
+FOLD = 0.2
+BOARD = (0.27, 0.33, 0.73, 0.79)
+HEART = (".#.#.", "#####", "#####", ".###.", "..#..")
+PAPER, EDGE, FOLD_SHADE, GRID = (250, 250, 250), (90, 90, 90), (205, 205, 205), (120, 120, 120)
+
+
+def savegame_colour(x, y, size):
+    """The colour at (x, y) in units of the icon, or None where it is transparent."""
+    left, top, right, bottom = SHEET
+    if not (left <= x < right and top <= y < bottom):
+        return None
+    fold_left, fold_bottom = right - FOLD, top + FOLD
+    if x >= fold_left and y < fold_bottom:
+        if x - fold_left > y - top:
+            return None  # the corner folded over
+        if x - fold_left > y - top - max(1.0 / size, 0.025):
+            return EDGE
+        return FOLD_SHADE
+    edge = max(1.0 / size, 0.025)
+    if x < left + edge or x >= right - edge or y < top + edge or y >= bottom - edge:
+        return EDGE
+    if x < fold_left + edge and y < fold_bottom and x >= fold_left:
+        return EDGE
+    board_left, board_top, board_right, board_bottom = BOARD
+    if board_left <= x < board_right and board_top <= y < board_bottom:
+        cell = (board_right - board_left) / 5
+        line = max(0.75 / size, 0.012)
+        column, row = int((x - board_left) / cell), int((y - board_top) / cell)
+        inner_x, inner_y = x - board_left - column * cell, y - board_top - row * cell
+        if inner_x < line or inner_y < line or x >= board_right - line or y >= board_bottom - line:
+            return GRID
+        return BASE if HEART[row][column] == "#" else PAPER
+    return PAPER
+
+
+def render_savegame(size):
+    pixels = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            hits = [savegame_colour((x + (i + 0.5) / SAMPLES) / size,
+                                    (y + (j + 0.5) / SAMPLES) / size, size)
+                    for j in range(SAMPLES) for i in range(SAMPLES)]
+            hits = [h for h in hits if h is not None]
+            if not hits:
+                row.append((0, 0, 0, 0))
+                continue
+            rgb = tuple(round(sum(h[c] for h in hits) / len(hits)) for c in range(3))
+            row.append(rgb + (round(255 * len(hits) / SAMPLES ** 2),))
+        pixels.append(row)
+    return pixels
+
+
+def ico_rgba(images):
+    """An icon file of several sizes: 32-bit colour with alpha and a transparency mask for the
+    small ones, the 256-pixel one as PNG, as Windows Vista and later read them."""
+    blobs = []
+    for pixels in images:
+        size = len(pixels)
+        if size >= 256:
+            blobs.append((size, png(pixels)))
+            continue
+        colour = b"".join(bytes(c for r, g, b, a in row for c in (b, g, r, a))
+                          for row in reversed(pixels))
+        stride = (size + 31) // 32 * 4
+        mask = b""
+        for row in reversed(pixels):
+            bits = 0
+            for p in row:
+                bits = bits << 1 | (1 if p[3] == 0 else 0)
+            bits <<= stride * 8 - size
+            mask += bits.to_bytes(stride, "big")
+        header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+        blobs.append((size, header + colour + mask))
+    offset = 6 + 16 * len(blobs)
+    directory = struct.pack("<HHH", 0, 1, len(blobs))
+    for size, blob in blobs:
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob), offset)
+        offset += len(blob)
+    return directory + b"".join(blob for _, blob in blobs)
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
-    os.makedirs(root, exist_ok=True)
     pixels = render()
-    with open(os.path.join(root, "zellbild.png"), "wb") as out:
-        out.write(png(pixels))
-    with open(os.path.join(root, "zellbild.ico"), "wb") as out:
-        out.write(ico(pixels))
+    write(os.path.join(root, "zellbild.png"), png(pixels))
+    write(os.path.join(root, "zellbild.ico"), ico(pixels))
+    savegame = {}
+    for size in THEME_SIZES:
+        write(os.path.join(root, "icons", "apps", f"zellbild-{size}.png"),
+              png(pixels if size == SIZE else render(size)))
+        savegame[size] = render_savegame(size)
+        write(os.path.join(root, "icons", "mimetypes",
+                           f"application-x-zellbild-savegame-{size}.png"), png(savegame[size]))
+    write(os.path.join(root, "zellbild-savegame.ico"),
+          ico_rgba([savegame[size] for size in WINDOWS_SAVEGAME_SIZES]))
     return 0
 
 
