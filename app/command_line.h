@@ -1,4 +1,5 @@
-// What the program's command line asks for: a game, perhaps from a saved-game file, help or the version.
+// What the program's command line asks for: a game, perhaps from a saved-game file, help or the
+// version.
 #pragma once
 
 #include <optional>

@@ -692,8 +692,18 @@ bool QtPort::executeFileDialog(forms::TFileDialog& dialog) {
 
 namespace ports {
 
-std::unique_ptr<forms::Port> createPlatformPort(int& argc, char** argv) {
-    auto port = std::make_unique<qtport::QtPort>(argc, argv);
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+    // File names on Linux are bytes; they go to the file calls as they came.
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
+std::unique_ptr<forms::Port> createPlatformPort(int argc, char** argv) {
+    // QApplication keeps a reference to argc and the argv array for its whole life, and reads
+    // its own options (-style, -platform, -reverse, ...) from them: it gets the program's name
+    // and nothing else.
+    static int toolkitArgc = 1;
+    static char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    auto port = std::make_unique<qtport::QtPort>(toolkitArgc, toolkitArgv);
     qtport::useSystemTimeFormat();
     return port;
 }

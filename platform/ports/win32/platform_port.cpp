@@ -2,6 +2,8 @@
 #include "platform/ports/platform_port.h"
 
 #include <windows.h>
+// After windows.h: CommandLineToArgvW.
+#include <shellapi.h>
 
 #include "platform/ports/win32/utf16.h"
 #include "platform/ports/win32/win32_port.h"
@@ -33,8 +35,26 @@ void useUserTimeFormat() {
 
 namespace ports {
 
-std::unique_ptr<forms::Port> createPlatformPort(int& argc, char** argv) {
-    (void)argc;  // the program reads no command line
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+    // main's argv is in the ANSI code page, which cannot name every file: the wide command line
+    // is read again and converted to UTF-8.
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    if (wide == nullptr) {
+        return arguments;
+    }
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(win32port::toUtf8(wide[i]));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+std::unique_ptr<forms::Port> createPlatformPort(int argc, char** argv) {
+    (void)argc;  // the Win32 port takes no options
     (void)argv;
     useUserTimeFormat();
     return std::make_unique<win32port::Win32Port>(GetModuleHandleW(nullptr));
