@@ -1,43 +1,48 @@
 // The program's command line: one optional saved game, --help and --version.
 #include "app/command_line.h"
 
+#include <utility>
+
 #include "app/version.h"
 
 namespace app {
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+namespace {
+
+CommandLine only(CommandLine::Action action, std::string error = {}) {
     CommandLine result;
-    const auto refuse = [&result](std::string why) {
-        result.action = CommandLine::Action::Refuse;
-        result.error = std::move(why);
-        result.savedGame.reset();
-        return result;
-    };
+    result.action = action;
+    result.error = std::move(error);
+    return result;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+    std::optional<std::string> savedGame;
     bool optionsEnded = false;
     for (const std::string& argument : arguments) {
         // A lone "-" names a file, as it does for most programs; "" is left to the load to refuse.
         const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-        if (isOption) {
-            if (argument == "--") {
-                optionsEnded = true;
-            } else if (argument == "--help") {
-                result.action = CommandLine::Action::ShowHelp;
-                result.savedGame.reset();
-                return result;
-            } else if (argument == "--version") {
-                result.action = CommandLine::Action::ShowVersion;
-                result.savedGame.reset();
-                return result;
-            } else {
-                return refuse("unknown option '" + argument + "'");
+        if (!isOption) {
+            if (savedGame) {
+                return only(CommandLine::Action::Refuse,
+                            "only one saved game can be opened, got '" + *savedGame + "' and '" +
+                                argument + "'");
             }
-        } else if (result.savedGame) {
-            return refuse("only one saved game can be opened, got '" + *result.savedGame +
-                          "' and '" + argument + "'");
+            savedGame = argument;
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help") {
+            return only(CommandLine::Action::ShowHelp);
+        } else if (argument == "--version") {
+            return only(CommandLine::Action::ShowVersion);
         } else {
-            result.savedGame = argument;
+            return only(CommandLine::Action::Refuse, "unknown option '" + argument + "'");
         }
     }
+    CommandLine result;
+    result.savedGame = std::move(savedGame);
     return result;
 }
 

@@ -63,8 +63,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "paint-by-numbers puzzle game with hidden pictures")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Zellbild is a paint-by-numbers game, also known as nonogram or griddler,
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zellbild is a paint-by-numbers game, also known as nonogram or griddler,
 on a board of 10 x 10 cells. The numbers above every column and beside
 every row give the lengths of the runs of filled cells in that line. Fill
 cells with the left mouse button, mark the ones you believe empty with the
