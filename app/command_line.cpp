@@ -57,7 +57,11 @@ std::string helpText() {
 }
 
 std::string versionText() {
-    return "zellbild " + std::string(kVersion) + "\n";
+    // Built by appending: GCC 12 sees a false overlap in "literal" + std::string (-Wrestrict).
+    std::string text = "zellbild ";
+    text.append(kVersion);
+    text += '\n';
+    return text;
 }
 
 }  // namespace app

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Checks the Windows packages: both installers and archives hold their own build's program with
+# its version resource; the x64 installer runs under Wine in a private X server and prefix:
+# silent install, the .zbd association, the installed program opened on a saved game through
+# that association, silent uninstall leaving nothing behind.
+# usage: check_windows.sh <packages folder> <version> <i686 zellbild.exe> <x86_64 zellbild.exe>
+set -euo pipefail
+usage="usage: check_windows.sh <packages folder> <version> <i686 zellbild.exe> <x86_64 zellbild.exe>"
+packages=$(realpath "${1:?$usage}")
+version=${2:?$usage}
+declare -A program=([x86]=$(realpath "${3:?$usage}") [x64]=$(realpath "${4:?$usage}"))
+here=$(dirname "$(realpath "$0")")
+source "$here/saved_games.sh"
+source "$here/board_on_screen.sh"
+source "$here/../../tools/private_xvfb.sh"
+
+work=$(mktemp -d)
+xvfb_pid="" program_pid=""
+# The processes of this script's Wine prefix, found by the prefix in their environment.
+prefix_processes() {
+    local environ
+    for environ in /proc/[0-9]*/environ; do
+        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -q -x -F "WINEPREFIX=$WINEPREFIX" &&
+            basename "$(dirname "$environ")"
+    done
+    return 0
+}
+cleanup() {
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -k 2>/dev/null || true
+        local leftover
+        leftover=$(prefix_processes || true)
+        [ -z "$leftover" ] || kill -KILL $leftover 2>/dev/null || true
+    fi
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+pass() { echo "ok   windows: $1"; }
+fail() { echo "FAIL windows: $1" >&2; failures=$((failures + 1)); }
+
+# ---- What the files hold.
+for arch in x86 x64; do
+    installer=$packages/zellbild-$version-setup-$arch.exe
+    archive=$packages/zellbild-$version-windows-$arch.zip
+    [ "$arch" = x86 ] && kind="PE32 executable (GUI) Intel 80386" || kind="PE32+ executable (GUI) x86-64"
+    # file(1) names the Nullsoft stub of the 32-bit installer only; 7-Zip reads both as NSIS.
+    description=$(file -b "$installer")
+    if [[ "$description" == "$kind"* ]] && 7z l "$installer" 2>/dev/null | grep -qx 'Type = Nsis' &&
+        { [ "$arch" = x64 ] || [[ "$description" == *"Nullsoft Installer"* ]]; }; then
+        pass "$arch installer is a $kind Nullsoft installer"
+    else
+        fail "$arch installer is a $kind Nullsoft installer ($description)"
+    fi
+    mkdir -p "$work/$arch/installer" "$work/$arch/archive"
+    7z x -y -o"$work/$arch/installer" "$installer" >/dev/null
+    cmp -s "$work/$arch/installer/zellbild.exe" "${program[$arch]}" &&
+        pass "$arch installer holds the program of its build" ||
+        fail "$arch installer holds the program of its build"
+    (cd "$work/$arch/archive" && unzip -q "$archive")
+    listing=$(cd "$work/$arch/archive" && find . -type f | sort | tr '\n' ' ')
+    folder=./zellbild-$version-windows-$arch
+    [ "$listing" = "$folder/LICENSE.txt $folder/zellbild.exe " ] &&
+        cmp -s "$work/$arch/archive/$folder/zellbild.exe" "${program[$arch]}" &&
+        pass "$arch archive: the program of its build and its licence in one folder" ||
+        fail "$arch archive: the program of its build and its licence in one folder ($listing)"
+    # The version resource (type 16), its strings in UTF-16.
+    wrestool -x --raw --type=16 "${program[$arch]}" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null |
+        tr -c '[:print:]' '\n' >"$work/$arch/version.txt" || true
+    grep -qx "$version" "$work/$arch/version.txt" && grep -qx "ProductVersion" "$work/$arch/version.txt" &&
+        pass "$arch program carries its version $version" ||
+        fail "$arch program carries its version $version"
+done
+
+# ---- The x64 installer under Wine.
+start_private_xvfb "$work"
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+echo "Preparing the Wine prefix (first start takes a while)..."
+wine wineboot -i >"$work/wineboot.log" 2>&1
+wineserver -w
+
+drive_c=$WINEPREFIX/drive_c
+installed=$drive_c/Program\ Files/Zellbild
+shortcut=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Zellbild.lnk
+reg_value() {  # reg_value KEY [VALUE]: the data of a value (the default one without VALUE)
+    local query
+    if [ $# -gt 1 ]; then query=(/v "$2"); else query=(/ve); fi
+    wine reg query "$1" "${query[@]}" 2>/dev/null | tr -d '\r' | awk 'NF >= 3 && $2 ~ /^REG_/ {
+        sub(/^[ \t]*[^ \t]*[ \t]+REG_[A-Z_]+[ \t]+/, ""); print; exit }'
+}
+reg_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zellbild'
+
+if wine "$packages/zellbild-$version-setup-x64.exe" /S >"$work/install.log" 2>&1 &&
+    [ -f "$installed/zellbild.exe" ] && cmp -s "$installed/zellbild.exe" "${program[x64]}" &&
+    [ -f "$installed/uninstall.exe" ] && [ -f "$shortcut" ]; then
+    pass "silent install: program, uninstaller, Start-menu entry"
+else
+    fail "silent install: program, uninstaller, Start-menu entry"
+fi
+[ "$(reg_value 'HKLM\Software\Classes\.zbd')" = Zellbild.SavedGame ] &&
+    [ "$(reg_value 'HKLM\Software\Classes\Zellbild.SavedGame\shell\open\command')" = '"C:\Program Files\Zellbild\zellbild.exe" "%1"' ] &&
+    [ "$(reg_value 'HKLM\Software\Classes\Zellbild.SavedGame\DefaultIcon')" = 'C:\Program Files\Zellbild\zellbild-savegame.ico' ] &&
+    pass "the registry associates .zbd: saved-game icon, open runs the program with the file" ||
+    fail "the registry associates .zbd: saved-game icon, open runs the program with the file"
+[ "$(reg_value "$uninstall_key" DisplayName)" = Zellbild ] &&
+    [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] &&
+    [ "$(reg_value "$uninstall_key" UninstallString)" = '"C:\Program Files\Zellbild\uninstall.exe"' ] &&
+    pass "an entry in the installed-programs list with its uninstaller" ||
+    fail "an entry in the installed-programs list with its uninstaller"
+
+# A saved game opened as the desktop opens it: through its association.
+write_example_game "$work/Spielstand 1.zbd"
+wine start /unix "$work/Spielstand 1.zbd" >"$work/start.log" 2>&1 &
+window=""
+program_window() {
+    window=$(xdotool search --onlyvisible --name '^Zellbild$' 2>/dev/null | head -1)
+    [ -n "$window" ]
+}
+cells_now() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo $(board_cells "$X" $((Y + HEIGHT - board_client_height)))
+}
+cells_are() { [ "$(cells_now)" = "$1" ]; }
+example_board=$(echo $(example_cell_colours))
+if wait_for 120 program_window && wait_for 60 cells_are "$example_board"; then
+    pass "the installed program, opened on a .zbd file, shows that game"
+else
+    fail "the installed program, opened on a .zbd file, shows that game (cells: $(cells_now 2>/dev/null))"
+fi
+xdotool key Escape
+program_gone() { ! pgrep -f 'Program Files.Zellbild.zellbild.exe' >/dev/null && ! program_window; }
+wait_for 30 program_gone || fail "Esc ends the installed program"
+
+# The uninstaller copies itself away and returns at once; the copy removes everything.
+wine "C:\\Program Files\\Zellbild\\uninstall.exe" /S >"$work/uninstall.log" 2>&1 || true
+removed() { [ ! -e "$installed" ]; }
+wait_for 60 removed || true
+wineserver -w
+leftovers=()
+[ -e "$installed" ] && leftovers+=("$installed")
+[ -e "$shortcut" ] && leftovers+=("Start-menu entry")
+for key in 'HKLM\Software\Classes\.zbd' 'HKLM\Software\Classes\Zellbild.SavedGame' "$uninstall_key"; do
+    reg_key_exists "$key" && leftovers+=("$key")
+done
+((${#leftovers[@]} == 0)) && pass "silent uninstall leaves nothing behind" ||
+    fail "silent uninstall leaves nothing behind: ${leftovers[*]}"
+
+if ((failures)); then
+    echo "$failures Windows package check(s) failed" >&2
+    exit 1
+fi
