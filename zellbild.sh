@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing on Debian, then builds and runs the game, its tests or its Windows
-# programs through the presets of CMakePresets.json.
+# Installs what is missing on Debian, then builds and runs the game, its tests, its Windows
+# programs or its packages through the presets of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-    echo "usage: $0 run | test | windows" >&2
+    echo "usage: $0 run | test | windows | package" >&2
     exit 2
 }
 
@@ -31,6 +31,24 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
 windows_packages=(cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64)
+# What the packages are made with (dpkg-shlibdeps is in dpkg-dev), and what checks them.
+package_tools=(dpkg-dev nsis)
+package_checks=(lintian desktop-file-utils appstream shared-mime-info man-db p7zip-full icoutils
+    unzip file xvfb xauth xdotool imagemagick wine wine64)
+
+# Builds the Debian package and the Windows installers and archives into build/packages/.
+make_packages() {
+    # Installed files get the usual permissions whatever the caller's umask.
+    umask 022
+    rm -rf build/packages build/package/deb
+    mkdir -p build/packages
+    cmake --workflow --preset package
+    mv build/package/deb/zellbild_*_amd64.deb build/packages/
+    for preset in win32-i686 win32-x86_64; do
+        cmake --preset "$preset" -DZELLBILD_PACKAGE_DIR="$PWD/build/packages"
+        cmake --build --preset "$preset" --target windows_packages
+    done
+}
 
 # No file outside platform/ports/ may include a toolkit header.
 check_toolkit_headers() {
@@ -63,6 +81,14 @@ test)
     for preset in test fuzz win32-i686 win32-x86_64; do
         cmake --workflow --preset "$preset"
     done
+    # The packages: the Debian package checked with Debian's tools and its program run from it;
+    # the installers and archives checked, the x64 installer run under Wine.
+    need_packages "${package_tools[@]}" "${package_checks[@]}"
+    make_packages
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.txt)
+    tests/package/check_deb.sh "build/packages/zellbild_${version}_amd64.deb"
+    tests/package/check_windows.sh build/packages "$version" \
+        build/win32-i686/app/zellbild.exe build/win32-x86_64/app/zellbild.exe
     ;;
 windows)
     need_packages "${windows_packages[@]}"
@@ -70,6 +96,11 @@ windows)
         cmake --preset "$preset"
         cmake --build --preset "$preset"
     done
+    ;;
+package)
+    need_packages "${build_packages[@]}" "${windows_packages[@]}" "${package_tools[@]}"
+    make_packages
+    ls -l build/packages
     ;;
 *) usage ;;
 esac

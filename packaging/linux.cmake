@@ -29,6 +29,9 @@ foreach(file man/zellbild.6 man/de/zellbild.6 changelog)
 endforeach()
 add_custom_target(zellbild_compressed_docs ALL DEPENDS ${compressed})
 
+# Folders made by the installation: rwxr-xr-x whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Debian keeps games in /usr/games (below the prefix: /usr/local/games for a plain install).
 install(TARGETS zellbild RUNTIME DESTINATION games)
 install(FILES linux/zellbild.desktop DESTINATION share/applications)
