@@ -2,9 +2,11 @@
 """Draws Zellbild's icons and writes them to resources/. Pure Python 3.
 
 The program icon, a shaded orange small stellated dodecahedron on a transparent background:
-resources/zellbild.png (64 x 64 RGBA, the window icon), resources/zellbild.ico (one 64 x 64 image,
-256 colours, 8 bits per pixel with a 1-bit transparency mask: the Windows program icon) and
-resources/icons/apps/zellbild-<N>.png at the desktop theme's sizes.
+resources/zellbild.png (64 x 64 RGBA), the same pixels as raw bytes R, G, B, A row by row in
+resources/zellbild-64.rgba (the Qt window icon, which so needs no image decoder at start-up),
+resources/zellbild.ico (one 64 x 64 image, 256 colours, 8 bits per pixel with a 1-bit
+transparency mask: the Windows program icon) and resources/icons/apps/zellbild-<N>.png at the
+desktop theme's sizes.
 
 The saved-game icon, a sheet of paper with a partly filled board on it:
 resources/icons/mimetypes/application-x-zellbild-savegame-<N>.png at the same sizes and
@@ -288,6 +290,7 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
     pixels = render()
     write(os.path.join(root, "zellbild.png"), png(pixels))
+    write(os.path.join(root, "zellbild-64.rgba"), bytes(c for row in pixels for p in row for c in p))
     write(os.path.join(root, "zellbild.ico"), ico(pixels))
     savegame = {}
     for size in THEME_SIZES:

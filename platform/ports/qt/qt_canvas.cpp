@@ -1,9 +1,15 @@
 // The Qt port's drawing surface: shapes rasterised span by span into a QImage, text by QPainter.
 #include "platform/ports/qt/qt_canvas.h"
 
+#include <QtGlobal>
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace qtport {
 
@@ -24,10 +30,52 @@ QFont fontFor(const FontState& font) {
     return result;
 }
 
+namespace {
+
+// A white-to-be image of the given size. The paint box's face and the renderer's bitmap are about
+// 2 MB each; on Linux their pages come from one populated mapping, because touching fresh memory
+// page by page costs one page fault per 4 KiB, and those faults were the largest single cost of
+// the first paint. The image is the same either way.
+QImage newImage(int width, int height) {
+#if defined(Q_OS_LINUX) && defined(MAP_POPULATE)
+    const std::size_t bytesPerLine = static_cast<std::size_t>(width) * 4;
+    const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
+    if (bytesPerLine <= static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()) &&
+        bytes / bytesPerLine == static_cast<std::size_t>(height)) {
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory != MAP_FAILED) {
+            struct Mapping {
+                void* memory;
+                std::size_t bytes;
+            };
+            auto* mapping = new Mapping{memory, bytes};
+            QImage image(
+                static_cast<uchar*>(memory), width, height, static_cast<qsizetype>(bytesPerLine),
+                QImage::Format_RGB32,
+                [](void* info) {
+                    auto* unmapped = static_cast<Mapping*>(info);
+                    munmap(unmapped->memory, unmapped->bytes);
+                    delete unmapped;
+                },
+                mapping);
+            if (!image.isNull()) {
+                return image;
+            }
+            munmap(memory, bytes);  // QImage took nothing it would give back
+            delete mapping;
+        }
+    }
+#endif
+    return QImage(width, height, QImage::Format_RGB32);
+}
+
+}  // namespace
+
 ImageDevice::ImageDevice(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     if (width_ > 0 && height_ > 0) {
-        image_ = QImage(width_, height_, QImage::Format_RGB32);
+        image_ = newImage(width_, height_);
     }
     if (image_.isNull()) {
         // Nothing to draw on (an empty size, or more memory than the system gives): every

@@ -18,8 +18,11 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QResource>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTimer>
@@ -275,6 +278,49 @@ void useSystemTimeFormat() {
                                                     toUtf8(locale.pmText())));
 }
 
+namespace {
+
+// The window icon from its raw pixels. Loading it from an image file would make Qt probe every
+// image-format plugin (and load the JPEG library) before the first paint.
+QIcon programIcon() {
+    constexpr int kSize = 64;
+    const QResource pixels(QStringLiteral(":/zellbild/zellbild-64.rgba"));
+    const QByteArray bytes = pixels.uncompressedData();
+    if (bytes.size() != kSize * kSize * 4) {
+        return {};
+    }
+    const QImage image(reinterpret_cast<const uchar*>(bytes.constData()), kSize, kSize, kSize * 4,
+                       QImage::Format_RGBA8888);
+    return QIcon(QPixmap::fromImage(image.copy()));
+}
+
+// The style of the application, less one icon: a menu bar asks the style for the icon of its
+// overflow button when it is made, and the style loads it from an image file, which makes Qt
+// probe every image-format plugin before the first paint. The window's menu bar has one item
+// and never overflows.
+class StyleWithoutOverflowIcon final : public QProxyStyle {
+  public:
+    // The same style as the application's (the desktop's, or the user's QT_STYLE_OVERRIDE).
+    explicit StyleWithoutOverflowIcon(const QString& styleName) : QProxyStyle(styleName) {}
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton ||
+            icon == SP_ToolBarVerticalExtensionButton) {
+            return {};
+        }
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
+void useStyleWithoutOverflowIcon() {
+    if (dynamic_cast<StyleWithoutOverflowIcon*>(QApplication::style()) == nullptr) {
+        // The application owns the style.
+        QApplication::setStyle(new StyleWithoutOverflowIcon(QApplication::style()->name()));
+    }
+}
+
+}  // namespace
+
 QtPort::QtPort(int& argc, char** argv) : keyFilter_(std::make_unique<KeyShortcutFilter>()) {
     if (QApplication::instance() == nullptr) {
         disableDensityScaling();
@@ -283,7 +329,8 @@ QtPort::QtPort(int& argc, char** argv) : keyFilter_(std::make_unique<KeyShortcut
     // The program ends when its main form is closed, not when Qt sees no window left.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("zellbild"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zellbild/zellbild.png")));
+    useStyleWithoutOverflowIcon();
+    QApplication::setWindowIcon(programIcon());
     qApp->installEventFilter(keyFilter_.get());
 }
 
@@ -455,12 +502,16 @@ QWidget* QtPort::createControl(TControl& control, QWidget* parentWidget) {
         widget = edit;
     } else if (auto* list = dynamic_cast<forms::TListBox*>(&control)) {
         auto* items = new QListWidget(parentWidget);
-        QStringList lines;
-        lines.reserve(list->Items.Count());
-        for (const std::string& line : list->Items.Strings) {
-            lines << fromUtf8(line);
+        // A list box the design hides stays hidden (no port call shows a control later), so its
+        // lines, read by the program from the component, would only cost time at start-up.
+        if (control.Visible) {
+            QStringList lines;
+            lines.reserve(list->Items.Count());
+            for (const std::string& line : list->Items.Strings) {
+                lines << fromUtf8(line);
+            }
+            items->addItems(lines);
         }
-        items->addItems(lines);
         items->setFocusPolicy(control.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
         setBackground(*items, control.Color, QPalette::Base);
         widget = items;
