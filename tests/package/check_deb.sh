@@ -120,6 +120,19 @@ set -e
     pass "an unknown option: one line on standard error, status 2" ||
     fail "an unknown option: one line on standard error, status 2 (status $status)"
 
+# Qt's own options are the program's to refuse: none reaches the toolkit, and no window opens
+# (there is no display yet, so a toolkit that took them would fail differently).
+for option in "-reverse" "-style=windows" "-platform offscreen"; do
+    set +e
+    # shellcheck disable=SC2086 # the option and its value are two words
+    env -u DISPLAY -u WAYLAND_DISPLAY "$program" $option >"$work/out" 2>"$work/err"
+    status=$?
+    set -e
+    [ "$status" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+        pass "Qt's option $option is refused: status 2" ||
+        fail "Qt's option $option is refused: status 2 (status $status: $(head -c 200 "$work/err"))"
+done
+
 start_private_xvfb "$work"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
