@@ -50,21 +50,6 @@ make_packages() {
     done
 }
 
-# No file outside platform/ports/ may include a toolkit header.
-check_toolkit_headers() {
-    local hits
-    hits=$(grep -rnE '#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]+|Qt[A-Za-z]+/[^>"]*|windows\.h|winuser\.h|wingdi\.h|commdlg\.h|X11/[^>"]*|gtk/[^>"]*)[>"]' \
-        --include='*.h' --include='*.cpp' --include='*.hpp' --include='*.cc' \
-        app game ui savegame platform/rtl platform/forms tests bench fuzz 2>/dev/null |
-        grep -v '^tests/qt/' | grep -v '^tests/win32/' | grep -v '^bench/qt_' || true)
-    if [ -n "$hits" ]; then
-        echo "Toolkit headers outside platform/ports/:" >&2
-        echo "$hits" >&2
-        return 1
-    fi
-    echo "Toolkit header check passed."
-}
-
 case "${1:-}" in
 run)
     need_packages "${build_packages[@]}"
@@ -75,9 +60,9 @@ test)
     need_packages "${build_packages[@]}" "${windows_packages[@]}" python3 clang-format \
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
         xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-i686 wine wine64 icoutils
-    check_toolkit_headers
-    # The sanitizer build with every test; the saved-game reader under libFuzzer for about a
-    # minute; both Windows programs checked, the x86_64 one and its test programs run under Wine.
+    # The sanitizer build with every test, the layer rule and the format check; the saved-game
+    # reader under libFuzzer for about a minute; both Windows programs checked, the x86_64 one
+    # and its test programs run under Wine.
     for preset in test fuzz win32-i686 win32-x86_64; do
         cmake --workflow --preset "$preset"
     done
