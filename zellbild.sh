@@ -30,7 +30,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/n
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
-windows_packages=(cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64)
+windows_packages=(cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest)
 # What the packages are made with (dpkg-shlibdeps is in dpkg-dev), and what checks them.
 package_tools=(dpkg-dev nsis)
 package_checks=(lintian desktop-file-utils appstream shared-mime-info man-db p7zip-full icoutils

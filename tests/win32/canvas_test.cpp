@@ -1,4 +1,5 @@
 // Checks the GDI canvas against the table of the drawing rules, and the UTF-8/UTF-16 edge.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -34,16 +35,9 @@ BrushState solid(COLORREF color) {
     return BrushState{color, TBrushStyle::bsSolid};
 }
 
-int failures = 0;
+}  // namespace
 
-void expect(bool condition, const std::string& what) {
-    if (!condition) {
-        ++failures;
-        std::printf("FAIL: %s\n", what.c_str());
-    }
-}
-
-void checkShapeTable() {
+TEST(GdiCanvas, DrawsTheTableOfDrawingRules) {
     win32port::FontCache fonts;
     for (const testing_support::DrawingCase& shape : testing_support::drawingRuleCases()) {
         GdiSurface surface(testing_support::kSurfaceWidth, testing_support::kSurfaceHeight, fonts);
@@ -56,14 +50,14 @@ void checkShapeTable() {
             std::snprintf(detail, sizeof(detail), " at (%d, %d): expected %06lx, got %06lx",
                           probe.x, probe.y, static_cast<unsigned long>(probe.expected),
                           static_cast<unsigned long>(got));
-            expect(got == probe.expected, shape.what + std::string(detail));
+            EXPECT_EQ(got, probe.expected) << shape.what << detail;
         }
     }
 }
 
 // The top-left pixel of a text cell is background (the font's internal leading): it shows the
 // brush colour with a solid brush and what lay beneath with a clear one.
-void checkTextBackground() {
+TEST(GdiCanvas, TextHasABackgroundOnlyWithASolidBrush) {
     win32port::FontCache fonts;
     const forms::FontState font{"Verdana", 29, true, kBlack};
     for (const bool clear : {true, false}) {
@@ -71,42 +65,43 @@ void checkTextBackground() {
         surface.rectangle(TRect{0, 0, 100, 60}, PenState{kRed, 1}, solid(kRed));
         surface.textOut(10, 10, "Z", font, clear ? kClear : solid(kGreen));
         const COLORREF corner = surface.pixel(10, 10);
-        expect(corner == (clear ? kRed : kGreen),
-               clear ? "text with a clear brush has no background"
-                     : "text with a solid brush has its background");
+        EXPECT_EQ(corner, clear ? kRed : kGreen)
+            << (clear ? "text with a clear brush has no background"
+                      : "text with a solid brush has its background");
         bool inked = false;
         for (int y = 10; y < 50 && !inked; ++y) {
             for (int x = 10; x < 40 && !inked; ++x) {
                 inked = surface.pixel(x, y) == kBlack;
             }
         }
-        expect(inked, "the glyph is drawn in the font colour");
+        EXPECT_TRUE(inked) << "the glyph is drawn in the font colour";
     }
 }
 
-void checkTextWidth() {
+TEST(GdiCanvas, MeasuresTextWidths) {
     win32port::FontCache fonts;
     GdiSurface surface(10, 10, fonts);
     const forms::FontState font{"Verdana", 29, true, kBlack};
     const int one = surface.textWidth("4", font);
     const int three = surface.textWidth("421", font);
-    expect(one > 0, "a character has a width");
-    expect(three > 2 * one, "three characters are wider than two");
-    expect(surface.textWidth("", font) == 0, "an empty text has no width");
+    EXPECT_GT(one, 0) << "a character has a width";
+    EXPECT_GT(three, 2 * one) << "three characters are wider than two";
+    EXPECT_EQ(surface.textWidth("", font), 0) << "an empty text has no width";
     const forms::FontState small{"Verdana", 12, false, kBlack};
-    expect(surface.textWidth("Züge 10", small) < surface.textWidth("Züge 10", font),
-           "the 12-pixel font is narrower than the 29-pixel bold one");
+    EXPECT_LT(surface.textWidth("Züge 10", small), surface.textWidth("Züge 10", font))
+        << "the 12-pixel font is narrower than the 29-pixel bold one";
 }
 
-void checkEmptySurface() {
+TEST(GdiCanvas, AnEmptyBitmapHasNoSizeAndNoPixels) {
     win32port::FontCache fonts;
     GdiSurface surface(0, 0, fonts);
     surface.rectangle(TRect{0, 0, 10, 10}, kPen1, solid(kRed));  // must not fail
-    expect(surface.width() == 0 && surface.height() == 0, "an empty bitmap has no size");
-    expect(surface.pixel(0, 0) == CLR_INVALID, "an empty bitmap has no pixels");
+    EXPECT_EQ(surface.width(), 0) << "an empty bitmap has no size";
+    EXPECT_EQ(surface.height(), 0) << "an empty bitmap has no size";
+    EXPECT_EQ(surface.pixel(0, 0), CLR_INVALID) << "an empty bitmap has no pixels";
 }
 
-void checkUtf16Edge() {
+TEST(Utf16Edge, ConvertsBothWays) {
     struct Conversion {
         std::string utf8;
         std::wstring utf16;
@@ -120,29 +115,14 @@ void checkUtf16Edge() {
         {"\xF0\x9F\x98\x80", L"\U0001F600"},  // beyond the basic plane: a surrogate pair
     };
     for (const Conversion& conversion : conversions) {
-        expect(win32port::toWide(conversion.utf8) == conversion.utf16,
-               "to UTF-16: " + conversion.utf8);
-        expect(win32port::toUtf8(conversion.utf16) == conversion.utf8,
-               "to UTF-8: " + conversion.utf8);
+        EXPECT_EQ(win32port::toWide(conversion.utf8), conversion.utf16)
+            << "to UTF-16: " << conversion.utf8;
+        EXPECT_EQ(win32port::toUtf8(conversion.utf16), conversion.utf8)
+            << "to UTF-8: " << conversion.utf8;
     }
     // A stray byte does not swallow the rest of the text.
-    expect(win32port::toWide("a\xFF"
-                             "b") == L"a\uFFFDb",
-           "an invalid byte becomes U+FFFD");
-}
-
-}  // namespace
-
-int main() {
-    checkShapeTable();
-    checkTextBackground();
-    checkTextWidth();
-    checkEmptySurface();
-    checkUtf16Edge();
-    if (failures != 0) {
-        std::printf("%d check(s) failed\n", failures);
-        return 1;
-    }
-    std::printf("GDI canvas and text conversions: all checks passed\n");
-    return 0;
+    EXPECT_EQ(win32port::toWide("a\xFF"
+                                "b"),
+              L"a\uFFFDb")
+        << "an invalid byte becomes U+FFFD";
 }

@@ -1,7 +1,7 @@
 // Saves and loads games under names with non-ASCII characters, as the file dialogs hand them over.
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,15 +10,6 @@
 #include "savegame/savegame.h"
 
 namespace {
-
-int failures = 0;
-
-void expect(bool condition, const std::string& what) {
-    if (!condition) {
-        ++failures;
-        std::printf("FAIL: %s\n", what.c_str());
-    }
-}
 
 // The names of the files in a folder, as Windows stores them.
 std::vector<std::wstring> filesIn(const std::wstring& folder) {
@@ -77,12 +68,9 @@ void removeFolder(const std::wstring& folder) {
 
 }  // namespace
 
-int main() {
+TEST(FileNames, SavedGamesKeepNonAsciiNames) {
     const std::wstring folder = makeScratchFolder();
-    if (folder.empty()) {
-        std::printf("FAIL: no scratch folder\n");
-        return 1;
-    }
+    ASSERT_FALSE(folder.empty()) << "no scratch folder";
     // Latin letters with diacritics, a sign outside Latin-1, a character outside the basic plane
     // (a surrogate pair in UTF-16), and one the ANSI code page cannot hold.
     const std::vector<std::wstring> names = {
@@ -100,35 +88,28 @@ int main() {
         try {
             savegame::writeSavedGame(utf8Path, 30 + seed, 0.0123, sampleGrid(seed),
                                      sampleGrid(seed + 1));
-            expect(GetFileAttributesW(widePath.c_str()) != INVALID_FILE_ATTRIBUTES,
-                   "saved under its own name: " + label);
+            EXPECT_NE(GetFileAttributesW(widePath.c_str()), INVALID_FILE_ATTRIBUTES)
+                << "saved under its own name: " << label;
             // Saving again replaces the same file rather than making a second one.
             savegame::writeSavedGame(utf8Path, 40 + seed, 0.0123, sampleGrid(seed),
                                      sampleGrid(seed + 2));
             const savegame::SavedGame loaded = savegame::readSavedGame(utf8Path);
-            expect(loaded.moves == 40 + seed, "moves read back: " + label);
-            expect(loaded.solutionGrid == sampleGrid(seed), "solution read back: " + label);
-            expect(loaded.playerGrid == sampleGrid(seed + 2), "player grid read back: " + label);
+            EXPECT_EQ(loaded.moves, 40 + seed) << "moves read back: " << label;
+            EXPECT_TRUE(loaded.solutionGrid == sampleGrid(seed)) << "solution read back: " << label;
+            EXPECT_TRUE(loaded.playerGrid == sampleGrid(seed + 2))
+                << "player grid read back: " << label;
         } catch (const rtl::Exception& error) {
-            expect(false, label + ": " + error.Message);
+            ADD_FAILURE() << label << ": " << error.Message;
         }
     }
     // Nothing else, such as a file under a garbled name or a left-over temporary file.
     const std::vector<std::wstring> present = filesIn(folder);
-    expect(present.size() == names.size(),
-           "exactly the saved files in the folder, found " + std::to_string(present.size()));
+    EXPECT_EQ(present.size(), names.size()) << "exactly the saved files in the folder";
     try {
         savegame::readSavedGame(win32port::toUtf8(folder + L"\\fehlt \u00FC.zbd"));
-        expect(false, "a missing file with a non-ASCII name is reported");
+        ADD_FAILURE() << "a missing file with a non-ASCII name is reported";
     } catch (const rtl::EInOutError& error) {
-        expect(error.ErrorCode == 2,
-               "a missing file is File not found, got " + std::to_string(error.ErrorCode));
+        EXPECT_EQ(error.ErrorCode, 2) << "a missing file is File not found";
     }
     removeFolder(folder);
-    if (failures != 0) {
-        std::printf("%d check(s) failed\n", failures);
-        return 1;
-    }
-    std::printf("saved games under non-ASCII names: all checks passed\n");
-    return 0;
 }
