@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace rtl {
 
@@ -57,10 +56,6 @@ struct LongTimeFormat {
     bool markerBeforeTime = false;      // where the marker stands
     std::string markerSeparator = " ";  // between the marker and the time
 };
-
-// Reads a platform pattern such as "HH:mm:ss", "h:mm:ss tt" (Windows) or "h:mm:ss AP" (Qt).
-LongTimeFormat parseLongTimeFormat(const std::string& pattern, const std::string& amMarker,
-                                   const std::string& pmMarker);
 
 // The long time format the clock label uses; the window port sets it from the system locale.
 const LongTimeFormat& longTimeFormat();

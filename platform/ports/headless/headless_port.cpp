@@ -38,7 +38,7 @@ RecordingDevice::RecordingDevice(int width, int height, bool rasterise)
                        forms::clWhite);
         raster_.attach(pixels_.data(), width_, height_, width_);
         raster_.setUniform(
-            forms::PixelRaster::Uniform{TRect{0, 0, width_, height_}, forms::clWhite});
+            ports::PixelRaster::Uniform{TRect{0, 0, width_, height_}, forms::clWhite});
     }
 }
 

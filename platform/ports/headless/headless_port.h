@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
-#include "platform/forms/raster.h"
+#include "platform/ports/common/raster.h"
 #include "platform/rtl/datetime.h"
 
 namespace headless {
@@ -73,7 +73,7 @@ class RecordingDevice : public forms::CanvasDevice {
     int height_;
     std::vector<forms::TColor> pixels_;
     // Draws into pixels_; a pixel holds the colour value itself.
-    forms::PixelRaster raster_{
+    ports::PixelRaster raster_{
         [](forms::TColor color) -> std::uint32_t { return color & 0xFFFFFF; }};
     std::vector<DrawCall> calls_;
     std::size_t totalCalls_ = 0;

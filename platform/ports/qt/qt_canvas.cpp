@@ -86,7 +86,7 @@ ImageDevice::ImageDevice(int width, int height)
     }
     image_.fill(Qt::white);
     beginWrite();
-    raster_.setUniform(forms::PixelRaster::Uniform{forms::TRect{0, 0, width_, height_}, 0xFFFFFF});
+    raster_.setUniform(ports::PixelRaster::Uniform{forms::TRect{0, 0, width_, height_}, 0xFFFFFF});
 }
 
 ImageDevice::~ImageDevice() {

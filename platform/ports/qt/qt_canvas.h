@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/forms/port.h"
-#include "platform/forms/raster.h"
+#include "platform/ports/common/raster.h"
 
 namespace qtport {
 
@@ -78,7 +78,7 @@ class ImageDevice final : public forms::CanvasDevice {
     QImage image_;
     std::uint32_t* attached_ = nullptr;  // image_'s pixels the raster writes, set by beginWrite()
     // Shapes and lines go into image_ as opaque 0xAARRGGBB pixels.
-    forms::PixelRaster raster_{[](forms::TColor color) -> std::uint32_t { return toQRgb(color); }};
+    ports::PixelRaster raster_{[](forms::TColor color) -> std::uint32_t { return toQRgb(color); }};
     QPainter painter_;
     std::optional<FontEntry> font_;
     std::function<void()> changed_;

@@ -30,6 +30,7 @@
 #include <climits>
 #include <exception>
 
+#include "platform/ports/common/time_pattern.h"
 #include "platform/ports/platform_port.h"
 #include "platform/rtl/datetime.h"
 
@@ -273,9 +274,9 @@ void disableDensityScaling() {
 
 void useSystemTimeFormat() {
     const QLocale locale = QLocale::system();
-    rtl::setLongTimeFormat(rtl::parseLongTimeFormat(toUtf8(locale.timeFormat(QLocale::LongFormat)),
-                                                    toUtf8(locale.amText()),
-                                                    toUtf8(locale.pmText())));
+    rtl::setLongTimeFormat(
+        ports::parseLongTimeFormat(toUtf8(locale.timeFormat(QLocale::LongFormat)),
+                                   toUtf8(locale.amText()), toUtf8(locale.pmText())));
 }
 
 namespace {

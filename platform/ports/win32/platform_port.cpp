@@ -5,6 +5,7 @@
 // After windows.h: CommandLineToArgvW.
 #include <shellapi.h>
 
+#include "platform/ports/common/time_pattern.h"
 #include "platform/ports/win32/utf16.h"
 #include "platform/ports/win32/win32_port.h"
 #include "platform/rtl/datetime.h"
@@ -27,8 +28,8 @@ void useUserTimeFormat() {
     if (pattern.empty()) {
         return;  // the run-time library's default, the German form, stays
     }
-    rtl::setLongTimeFormat(rtl::parseLongTimeFormat(pattern, userLocaleText(LOCALE_S1159),
-                                                    userLocaleText(LOCALE_S2359)));
+    rtl::setLongTimeFormat(ports::parseLongTimeFormat(pattern, userLocaleText(LOCALE_S1159),
+                                                      userLocaleText(LOCALE_S2359)));
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 // The software canvas: rectangles, rounded rectangles, ellipses and lines by GDI's rules.
-#include "platform/forms/raster.h"
+#include "platform/ports/common/raster.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace forms {
+namespace ports {
+
+using forms::BrushState;
+using forms::PenState;
+using forms::TBrushStyle;
+using forms::TColor;
+using forms::TPoint;
+using forms::TRect;
 
 namespace {
 
@@ -224,4 +231,4 @@ void PixelRaster::line(TPoint from, TPoint to, const PenState& pen) {
     }
 }
 
-}  // namespace forms
+}  // namespace ports

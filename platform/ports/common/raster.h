@@ -7,12 +7,12 @@
 
 #include "platform/forms/port.h"
 
-namespace forms {
+namespace ports {
 
 class PixelRaster {
   public:
     // How a colour (0x00BBGGRR) is stored in a pixel of the surface.
-    using PixelOf = std::uint32_t (*)(TColor color);
+    using PixelOf = std::uint32_t (*)(forms::TColor color);
 
     explicit PixelRaster(PixelOf pixelOf) : pixelOf_(pixelOf) {}
 
@@ -22,31 +22,33 @@ class PixelRaster {
 
     // Shapes take (left, top, right, bottom) with right and bottom just outside; each is filled
     // with the brush unless it is clear and outlined with the pen.
-    void rectangle(const TRect& bounds, const PenState& pen, const BrushState& brush);
-    void roundRect(const TRect& bounds, int cornerWidth, int cornerHeight, const PenState& pen,
-                   const BrushState& brush);
-    void ellipse(const TRect& bounds, const PenState& pen, const BrushState& brush);
+    void rectangle(const forms::TRect& bounds, const forms::PenState& pen,
+                   const forms::BrushState& brush);
+    void roundRect(const forms::TRect& bounds, int cornerWidth, int cornerHeight,
+                   const forms::PenState& pen, const forms::BrushState& brush);
+    void ellipse(const forms::TRect& bounds, const forms::PenState& pen,
+                 const forms::BrushState& brush);
     // From the start point up to, not including, the end point.
-    void line(TPoint from, TPoint to, const PenState& pen);
+    void line(forms::TPoint from, forms::TPoint to, const forms::PenState& pen);
     // Pixels x0..x1 of rows y0..y1 (all included), clipped to the surface.
-    void fillBlock(int x0, int y0, int x1, int y1, TColor color);
+    void fillBlock(int x0, int y0, int x1, int y1, forms::TColor color);
 
     // An area known to hold one colour throughout: a solid rectangle of that colour drawn over
     // it leaves its fill out (the board's frames are white on a white bitmap, and skipping them
     // saves a third of a frame's memory traffic). Every drawing operation keeps it up to date;
     // whoever writes the pixels in another way forgets it or sets it anew.
     struct Uniform {
-        TRect area;  // right and bottom just outside
-        TColor color;
+        forms::TRect area;  // right and bottom just outside
+        forms::TColor color;
     };
     const std::optional<Uniform>& uniform() const { return uniform_; }
     void setUniform(std::optional<Uniform> uniform) { uniform_ = uniform; }
 
   private:
-    void fillSpan(int x0, int x1, int y, TColor color);
+    void fillSpan(int x0, int x1, int y, forms::TColor color);
     template <class Inside>
-    void paintConvexShape(const TRect& bounds, const Inside& inside, const PenState& pen,
-                          const BrushState& brush);
+    void paintConvexShape(const forms::TRect& bounds, const Inside& inside,
+                          const forms::PenState& pen, const forms::BrushState& brush);
 
     PixelOf pixelOf_;
     std::uint32_t* pixels_ = nullptr;
@@ -56,4 +58,4 @@ class PixelRaster {
     std::optional<Uniform> uniform_;
 };
 
-}  // namespace forms
+}  // namespace ports
