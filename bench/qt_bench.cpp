@@ -4,28 +4,38 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <memory>
 
 #include "platform/forms/forms.h"
 #include "platform/ports/qt/qt_port.h"
+#include "tests/support/window_session.h"
 #include "ui/uzellbild.h"
 
 namespace {
 
-// The window of the program, shown once for all benchmarks of this file.
-struct ShownWindow {
-    ShownWindow() {
-        // Without a display the board is drawn all the same; only the screen copy goes nowhere.
+// Without a display the board is drawn all the same; only the screen copy goes nowhere. Set
+// before the port makes Qt's application object.
+struct OffscreenWithoutDisplay {
+    OffscreenWithoutDisplay() {
         if (qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        port = std::make_unique<qtport::QtPort>(argc, argv);
-        application = std::make_unique<forms::TApplication>(*port);
-        application->Title = "Zellbild";
-        application->CreateForm(form);
-        application->ShowMainForm();
-        port->processMessages();
+    }
+};
+
+// Qt keeps references to the arguments for the life of its application object.
+struct ProgramArguments {
+    int argc = 1;
+    char name[9] = "qt_bench";
+    char* argv[2] = {name, nullptr};
+};
+
+// The window of the program, shown once for all benchmarks of this file.
+struct ShownWindow : OffscreenWithoutDisplay,
+                     ProgramArguments,
+                     testing_support::WindowSessionOn<qtport::QtPort> {
+    ShownWindow() : WindowSessionOn(argc, argv) {
+        show();
         // A game in full play: every clue band in use, filled and marked cells on the board. The
         // clock is off, so no render ends in the solved message.
         form->Timer1->SetEnabled(false);
@@ -36,14 +46,6 @@ struct ShownWindow {
             }
         }
     }
-    ~ShownWindow() { application->DestroyForms(); }
-
-    int argc = 1;
-    char name[9] = "qt_bench";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<qtport::QtPort> port;
-    std::unique_ptr<forms::TApplication> application;
-    uzellbild::Tfrotor* form = nullptr;
 };
 
 ShownWindow& shownWindow() {
@@ -66,7 +68,7 @@ void BM_RenderBoardAndShow(benchmark::State& state) {
     ShownWindow& window = shownWindow();
     for (auto _ : state) {
         window.form->p7ze(nullptr);
-        window.port->processMessages();
+        window.port.processMessages();
     }
 }
 BENCHMARK(BM_RenderBoardAndShow)->Unit(benchmark::kMicrosecond);

@@ -4,18 +4,16 @@
 
 #include "platform/forms/forms.h"
 #include "platform/ports/headless/headless_port.h"
+#include "tests/support/window_session.h"
 #include "ui/uzellbild.h"
 
 namespace {
 
 // A shown window with its first game, chosen by the program's own random generator.
-struct ShownWindow {
+struct ShownWindow : testing_support::WindowSessionOn<headless::HeadlessPort> {
     explicit ShownWindow(bool rasterise) {
         port.rasterise = rasterise;
-        application.Title = "Zellbild";
-        application.CreateForm(form);
-        application.ShowMainForm();
-        port.processMessages();
+        show();
         // Half the cells filled and some marked, so the render draws cells as well as clues.
         for (int column = 1; column <= 10; ++column) {
             for (int row = 1; row <= 10; ++row) {
@@ -25,11 +23,6 @@ struct ShownWindow {
         // A stopped clock: presses never end in the solved message's box.
         form->Timer1->SetEnabled(false);
     }
-    ~ShownWindow() { application.DestroyForms(); }
-
-    headless::HeadlessPort port;
-    forms::TApplication application{port};
-    uzellbild::Tfrotor* form = nullptr;
 };
 
 void BM_RenderBoard(benchmark::State& state) {

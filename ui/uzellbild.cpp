@@ -130,18 +130,13 @@ void Tfrotor::D3C(TObject* Sender) {
     drawRevealOverlay(Pb1->Canvas(), boardOrigin(Pb1->Width, Pb1->Height), solutionGrid,
                       playerGrid);
 
-    // The wait keeps the window responsive; between the checks it sleeps until the next event
-    // or the deadline instead of spinning. The difference is taken in 32-bit arithmetic, so a
-    // wrap of the tick counter does no harm.
-    const std::uint32_t first = rtl::GetTickCount();
-    for (;;) {
-        Application->ProcessMessages();
-        const std::uint32_t passed = rtl::GetTickCount() - first;
-        if (passed > kRevealMilliseconds) {
-            break;
-        }
-        Application->WaitForEvents(kRevealMilliseconds + 1 - passed);
+    // A reveal pressed during the waits of as many reveals as may nest shows its overlay and
+    // lengthens the innermost wait instead of starting its own (see RevealWaits).
+    if (!revealWaits.canNest()) {
+        revealWaits.lengthenInnermost(kRevealMilliseconds);
+        return;
     }
+    revealWaits.wait(*Application, kRevealMilliseconds);
     p7ze(Sender);
 }
 

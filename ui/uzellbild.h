@@ -6,6 +6,7 @@
 
 #include "game/state.h"
 #include "platform/forms/forms.h"
+#include "ui/reveal_waits.h"
 
 namespace uzellbild {
 
@@ -40,6 +41,9 @@ class Tfrotor : public forms::TForm, public game::GameState {
 
     // The lines of the built-in pictures, copied from ListBox1 when the window is shown.
     std::unique_ptr<forms::TStringList> puzzleBank;
+
+    // The reveal's waits that are running, one inside the other.
+    RevealWaits revealWaits;
 
     // The published methods, bound to events by name through kEventBindings (event_binding.h).
     void S3C(forms::TObject* Sender);         // quit

@@ -166,30 +166,8 @@ const Grid kSolution = gridFromRows({
 
 TEST(CluesAgree, AGridWithTheSameCluesIsSolvedEvenWhereItsCellsDiffer) {
     // A 2 x 2 checkerboard can be swapped without changing any clue.
-    const Grid solution = gridFromRows({
-        "#.........",
-        ".#........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-    });
-    const Grid player = gridFromRows({
-        ".#........",
-        "#.........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-    });
+    const Grid solution = testing_support::topLeftDiagonal();
+    const Grid player = testing_support::topLeftAntiDiagonal();
     ASSERT_NE(solution, player);
     EXPECT_TRUE(game::cluesAgree(game::buildPlayerClues(solution), game::buildPlayerClues(player)));
 }

@@ -16,6 +16,7 @@
 
 #include "platform/ports/qt/qt_port.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/window_session.h"
 #include "ui/board_geometry.h"
 #include "ui/uzellbild.h"
 
@@ -45,24 +46,26 @@ class ModalAnswerer {
     QTimer poll_;
 };
 
-class QtWindowFixture : public ::testing::Test {
+// Qt keeps a reference to the argument count for the life of its application object.
+struct QtArguments {
+    int argc = 0;
+};
+
+class QtWindowFixture : public ::testing::Test,
+                        public WithScriptedRandom,
+                        protected QtArguments,
+                        public WindowSessionOn<qtport::QtPort> {
   protected:
-    QtWindowFixture() {
+    QtWindowFixture() : WindowSessionOn(argc, nullptr) {
         scriptBankPicture(1);  // the first game, started when the window is shown
-        application.Title = "Zellbild";
-        application.CreateForm(form);
     }
-    ~QtWindowFixture() override { application.DestroyForms(); }
 
-    // Shows the window as the program's start does and lets the first paint through.
+    // Shows the window as the program's start does and lets the first paint through; on Qt the
+    // paint of the shown window comes in a second round of events.
     void show() {
-        application.ShowMainForm();
-        port.processMessages();
+        WindowSessionOn::show();
         port.processMessages();
     }
-
-    // The next new game takes this picture of the bank (r below 0.4, then its number - 1).
-    void scriptBankPicture(int picture) { random.real(0.0).integer(picture - 1); }
 
     QWidget& widget(const forms::TComponent& component) {
         QWidget* found = port.widgetOf(component);
@@ -90,12 +93,6 @@ class QtWindowFixture : public ::testing::Test {
         EXPECT_FALSE(shot.isNull());
         return shot.isNull() ? 0 : shot.toImage().pixel(0, 0);
     }
-
-    ScriptedRandom random;
-    int argc = 0;
-    qtport::QtPort port{argc, nullptr};
-    forms::TApplication application{port};
-    uzellbild::Tfrotor* form = nullptr;
 };
 
 constexpr QRgb kWhitePixel = 0xFFFFFFFF;

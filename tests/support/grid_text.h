@@ -23,6 +23,38 @@ inline game::Grid gridFromRows(const std::array<std::string, game::kGridSize>& r
     return grid;
 }
 
+// Two grids that differ in all four cells of the top-left 2 x 2 square and nowhere else, yet give
+// the same 20 clue strings: that square's diagonal filled, or its other diagonal.
+inline game::Grid topLeftDiagonal() {
+    return gridFromRows({
+        "#.........",
+        ".#........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+    });
+}
+
+inline game::Grid topLeftAntiDiagonal() {
+    return gridFromRows({
+        ".#........",
+        "#.........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+    });
+}
+
 // The ten board rows of a grid, as gridFromRows reads them; codes other than 0 to 2 show as "?".
 inline std::array<std::string, game::kGridSize> rowsOfGrid(const game::Grid& grid) {
     std::array<std::string, game::kGridSize> rows;

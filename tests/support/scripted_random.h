@@ -1,4 +1,4 @@
-// A scripted stand-in for the process's random generator: hands out queued draws in order.
+// A scripted stand-in for the process's random generator, and the draws that start a chosen game.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "game/state.h"
 #include "platform/rtl/random.h"
 
 namespace testing_support {
@@ -97,6 +98,26 @@ class ScriptedRandom final : public rtl::RandomSource {
     std::size_t drawn_ = 0;
     int seedings_ = 0;
     std::vector<std::int32_t> integerRanges_;
+};
+
+// A scripted random source in place before anything else of a fixture is made: a base class
+// listed before the window session.
+struct WithScriptedRandom {
+    ScriptedRandom random;
+
+    // A bank picture for the next new game: r below 0.4, then picture number - 1.
+    void scriptBankPicture(int picture) { random.real(0.0).integer(picture - 1); }
+
+    // A random picture for the next new game that comes out as `solution`: r of 0.4 or more, then
+    // one draw per cell, column by column, 0.45 or more for a filled cell.
+    void scriptRandomPicture(const game::Grid& solution) {
+        random.real(0.4);
+        for (int column = 1; column <= game::kGridSize; ++column) {
+            for (int row = 1; row <= game::kGridSize; ++row) {
+                random.real(solution(column, row) == game::kFilled ? 0.45 : 0.449);
+            }
+        }
+    }
 };
 
 }  // namespace testing_support

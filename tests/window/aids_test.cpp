@@ -104,31 +104,10 @@ TEST_F(WindowFixture, HelpCorrectsAtMostOneWrongCellAndAlwaysCostsFiveSeconds) {
 // Correcting (3, 3) leaves a grid with the picture's clues: the game ends inside the command and
 // its score already holds the 5 seconds.
 TEST_F(WindowFixture, HelpThatCompletesThePictureAnnouncesItWithThePenalty) {
-    scriptRandomPicture(gridFromRows({
-        "#.........",
-        ".#........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-    }));
+    scriptRandomPicture(testing_support::topLeftDiagonal());
     show();
-    form->playerGrid = gridFromRows({
-        ".#........",
-        "#.........",
-        "..#.......",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-    });
+    form->playerGrid = testing_support::topLeftAntiDiagonal();
+    form->playerGrid(3, 3) = game::kFilled;
     random.integers({2, 2});
     click(*form->D2);
     ASSERT_EQ(port.messageBoxes().size(), 1u);

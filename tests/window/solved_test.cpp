@@ -157,23 +157,13 @@ TEST_F(SolvedFixture, MarksOnEmptySolutionCellsDoNotKeepThePuzzleFromBeingSolved
 
 // Solved means the same clue strings, not the same cells.
 TEST_F(WindowFixture, AGridWithTheSameCluesButOtherCellsIsSolved) {
-    scriptRandomPicture(gridFromRows({
-        "#.........",
-        ".#........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-        "..........",
-    }));
+    scriptRandomPicture(testing_support::topLeftDiagonal());
     show();
     ASSERT_TRUE(port.messageBoxes().empty());
     pressCell(2, 1);
     pressCell(1, 2);
     EXPECT_EQ(boxTexts(), Texts{"Zellbild gelöst! 9998 Punkte"});
+    EXPECT_EQ(form->playerGrid, testing_support::topLeftAntiDiagonal());
     EXPECT_NE(form->playerGrid, form->solutionGrid);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ports/headless/headless_port.h"
 #include "tests/support/grid_text.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/window_session.h"
 #include "ui/board_geometry.h"
 #include "ui/uzellbild.h"
 
@@ -170,22 +171,8 @@ class ProbePort : public headless::HeadlessPort {
 
 // One program run on the headless port: the scripted random source, the port, the application
 // object and the main window created from its design (FormCreate has run).
-class WindowSession {
+class WindowSession : public WithScriptedRandom, public WindowSessionOn<ProbePort> {
   public:
-    WindowSession() {
-        application.Title = "Zellbild";
-        application.CreateForm(form);
-    }
-    ~WindowSession() { application.DestroyForms(); }
-    WindowSession(const WindowSession&) = delete;
-    WindowSession& operator=(const WindowSession&) = delete;
-
-    // Shows the window as the program's start does and lets the first paint through.
-    void show() {
-        application.ShowMainForm();
-        port.processMessages();
-    }
-
     // A press at a cell's centre, dispatched at once.
     void pressCell(int column, int row, forms::TMouseButton button = forms::TMouseButton::mbLeft) {
         const forms::TPoint centre = uzellbild::cellCentre(designOrigin(), column, row);
@@ -203,20 +190,6 @@ class WindowSession {
     void click(forms::TButton& button) {
         port.postClick(button);
         port.processMessages();
-    }
-
-    // A bank picture for the next new game: r below 0.4, then picture number - 1.
-    void scriptBankPicture(int picture) { random.real(0.0).integer(picture - 1); }
-
-    // A random picture for the next new game that comes out as `solution`: r of 0.4 or more, then
-    // one draw per cell, column by column, 0.45 or more for a filled cell.
-    void scriptRandomPicture(const game::Grid& solution) {
-        random.real(0.4);
-        for (int column = 1; column <= game::kGridSize; ++column) {
-            for (int row = 1; row <= game::kGridSize; ++row) {
-                random.real(solution(column, row) == game::kFilled ? 0.45 : 0.449);
-            }
-        }
     }
 
     // The texts of the message boxes shown so far.
@@ -288,11 +261,6 @@ class WindowSession {
         }
         return 0;
     }
-
-    ScriptedRandom random;
-    ProbePort port;
-    forms::TApplication application{port};
-    uzellbild::Tfrotor* form = nullptr;
 };
 
 class WindowFixture : public ::testing::Test, public WindowSession {};
