@@ -278,6 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCodeCase{std::errc::operation_not_permitted, 5},
                     ErrorCodeCase{std::errc::is_a_directory, 5},
                     ErrorCodeCase{std::errc::read_only_file_system, 5},
+                    // A loop of links names no file that could be opened.
+                    ErrorCodeCase{std::errc::too_many_symbolic_link_levels, 5},
                     ErrorCodeCase{std::errc::no_space_on_device, 112},
                     ErrorCodeCase{std::errc::text_file_busy, 32},
                     // Numbers that would pass for codes with another meaning take the fallback.
