@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <fstream>
 
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/textfile.h"
@@ -30,8 +29,10 @@ void readGridLines(rtl::TextReader& reader, game::Grid& grid) {
             if (static_cast<std::size_t>(row) > line.size()) {
                 throw rtl::EConvertError("'" + line + "' is not a valid grid line of 10 digits");
             }
-            // The integer conversion accepts "0" to "9" alone and names anything else in its text.
-            grid(column, row) = static_cast<game::CellCode>(rtl::StrToInt(line.substr(row - 1, 1)));
+            // The integer conversion accepts "0" to "9" alone and names anything else in its
+            // text, where a byte of the file shows as the character it stands for.
+            const std::string cell = rtl::utf8FromWindows1252(line.substr(row - 1, 1));
+            grid(column, row) = static_cast<game::CellCode>(rtl::StrToInt(cell));
         }
     }
 }
@@ -71,8 +72,8 @@ SavedGame readSavedGame(std::istream& in) {
 }
 
 SavedGame readSavedGame(const std::string& path) {
-    std::ifstream file = rtl::openForReading(path);
-    return readSavedGame(file);
+    rtl::InputFile file(path);
+    return readSavedGame(file.stream());
 }
 
 }  // namespace savegame

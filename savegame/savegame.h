@@ -24,16 +24,18 @@ struct SavedGame {
 std::string formatSavedGame(std::int32_t moves, rtl::TDateTime elapsed,
                             const game::Grid& solutionGrid, const game::Grid& playerGrid);
 
-// Writes the 22 lines; replaces `path` only when all was written and closed (temporary file in the
-// same folder, then rename over it); on failure the old file stays byte for byte and no temporary
-// file is left; throws rtl::EInOutError with the code. A non-finite elapsed time would give a file
-// that cannot be read back, so it is refused with code 106 before anything is written.
+// Writes the 22 lines to `path` by rtl::replaceFile: the old file is replaced only when the new
+// content is on the disk, and a failure leaves it byte for byte with no temporary file beside it;
+// what is not a regular file is refused with 5. Throws rtl::EInOutError with the code. A
+// non-finite elapsed time would give a file that cannot be read back, so it is refused with code
+// 106 before anything is written.
 void writeSavedGame(const std::string& path, std::int32_t moves, rtl::TDateTime elapsed,
                     const game::Grid& solutionGrid, const game::Grid& playerGrid);
 
-// Reads and checks the whole file; throws rtl::EInOutError (2, 3, 5, 106, ...) or
-// rtl::EConvertError ("'a' is not a valid integer value", or a text naming the grid line that is
-// shorter than 10 characters); returns the values only when all of it was read.
+// Reads and checks the whole file; throws rtl::EInOutError (2, 3, 5 also for anything that is not
+// a regular file, 32, 106, ...) or rtl::EConvertError ("'a' is not a valid integer value", or a
+// text naming the grid line that is shorter than 10 characters; the file's bytes show as their
+// Windows-1252 characters); returns the values only when all of it was read.
 SavedGame readSavedGame(const std::string& path);
 
 // The same from any stream: the reading rules are the file's, and nothing is kept of a line beyond

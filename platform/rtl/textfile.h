@@ -5,11 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <istream>
+#include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+
+#include "platform/rtl/native_file.h"
 
 namespace rtl {
 
@@ -40,26 +44,84 @@ class TextWriter {
     std::string text_;
 };
 
-// The step that puts bytes into an opened file. Tests put one in place that fails part-way, to show
-// what a full disk does to a save.
-class FileWriteStep {
-  public:
-    virtual ~FileWriteStep() = default;
-    // Writes all of `bytes` to `file`; raises EInOutError with the code when that fails.
-    virtual void write(std::ofstream& file, std::string_view bytes) = 0;
+// The steps of a save, in order, where a test may make one fail.
+enum class SaveStep {
+    CreateTemporary,  // the new file beside the target
+    OpenInPlace,      // the target itself, where the folder takes no new file
+    Write,
+    FlushFile,
+    CloseFile,
+    MoveOver,     // the new file in place of the target
+    FlushFolder,  // the folder's new entry on the disk
 };
 
-// Puts a write step in place of the default one (nullptr restores the default); returns the old
-// one.
-FileWriteStep* setFileWriteStep(FileWriteStep* step);
+// A failure a test puts at a step: the error code, and for a write the bytes that reach the file
+// before it fails.
+struct SaveFailure {
+    int code = 0;
+    std::size_t bytesWritten = 0;
+};
 
-// Puts `content` in place of the file at `utf8Path`, creating it if needed. The content goes to a
-// temporary file beside it that is renamed over the old one only when all was written and closed,
-// so a failure leaves the old file as it was and no temporary file behind. Raises EInOutError.
+// Is told of every step of a save before it is taken, and may make it fail.
+class SaveStepObserver {
+  public:
+    virtual ~SaveStepObserver() = default;
+    virtual std::optional<SaveFailure> before(SaveStep step) = 0;
+};
+
+// Puts an observer at the steps of every save while it lives (one at a time).
+class ObservedSaves {
+  public:
+    explicit ObservedSaves(SaveStepObserver& observer);
+    ~ObservedSaves();
+    ObservedSaves(const ObservedSaves&) = delete;
+    ObservedSaves& operator=(const ObservedSaves&) = delete;
+
+  private:
+    SaveStepObserver* previous_;
+};
+
+// Puts `content` in place of the file at `utf8Path`, creating it if needed; a link is followed to
+// the file it names, also where that file does not exist yet. Anything there that is not a
+// regular file, and a loop of links, is refused with 5 before a byte is written. The content goes
+// to a hidden temporary file beside the target that is flushed to the disk and moved over the
+// target; the folder is flushed after the move. A failure before the move leaves the old file as
+// it was and no temporary file behind; a failure to flush the folder is reported with the new
+// content in place. Where the folder takes no new file but the target can be written, the target
+// is emptied and written in place; a target that this created is removed again when that fails.
+// Raises EInOutError.
 void replaceFile(const std::string& utf8Path, std::string_view content);
 
-// Opens an existing file for reading; raises EInOutError (2, 3, 5, ...) when that fails.
-std::ifstream openForReading(const std::string& utf8Path);
+// An existing regular file opened for reading (others may read it as well, but not write it), as
+// a stream for TextReader. Anything that is not a regular file (a folder, a pipe, a socket, a
+// device) is refused with 5 before a byte is read and without waiting on it; other failures raise
+// EInOutError 2, 3, 4, 32, ...
+class InputFile {
+  public:
+    explicit InputFile(const std::string& utf8Path);
+    std::istream& stream() { return stream_; }
+
+  private:
+    class Buffer : public std::streambuf {
+      public:
+        explicit Buffer(native::File file) : file_(std::move(file)) {}
+
+      protected:
+        int_type underflow() override;
+
+      private:
+        native::File file_;
+        std::array<char, 4096> data_{};
+    };
+
+    Buffer buffer_;
+    std::istream stream_;
+};
+
+// The text of a file's bytes, which are 8-bit Windows-1252 characters, as UTF-8: 0xE4 gives "ä",
+// 0x80 "€". The five bytes that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) give
+// the control characters of the same number, as Windows' own conversion does.
+std::string utf8FromWindows1252(std::string_view bytes);
 
 // Reads text by the rules of the text files, one character at a time, so that memory does not
 // grow with the length of a line:

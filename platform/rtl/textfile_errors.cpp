@@ -48,6 +48,7 @@ int ioErrorCode(std::error_code error, int fallback) {
         case std::errc::operation_not_permitted:
         case std::errc::is_a_directory:
         case std::errc::read_only_file_system:
+        case std::errc::too_many_symbolic_link_levels:  // a loop of links names no file
             return kAccessDenied;
         case std::errc::no_space_on_device:
             return kDiskFull;

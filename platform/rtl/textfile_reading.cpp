@@ -1,4 +1,4 @@
-// Text files, reading: the number tokens, lines, the end of a file, and opening a file to read.
+// Text files, reading: opening a file, the number tokens, lines, the end of a file, the code page.
 #include "platform/rtl/textfile.h"
 
 #include <algorithm>
@@ -121,23 +121,19 @@ bool isBeyondLargestDouble(std::string_view unsignedNumber) {
     return leadingPosition + exponent > 0;
 }
 
-}  // namespace
-
-std::ifstream openForReading(const std::string& utf8Path) {
+// Refuses what is not a regular file before opening it, so that nothing is opened that may wait
+// (a pipe) or never end (a device); the system's open checks once more what it opened.
+native::File openRegularFileForReading(const std::string& utf8Path) {
     const std::filesystem::path path = pathFromUtf8(utf8Path);
-    std::error_code error;
-    // Some systems open a folder for reading and fail only at the first read; it is refused here
-    // as it is elsewhere.
-    if (std::filesystem::is_directory(path, error)) {
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         throw EInOutError(kAccessDenied);
     }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
-        throw EInOutError(openErrorCode(path, lastSystemError(), kDiskReadError));
-    }
-    return file;
+    return native::openForReading(path);
 }
+
+}  // namespace
 
 bool parseIntegerToken(std::string_view token, std::int32_t& value) {
     if (token.empty()) {
@@ -302,6 +298,45 @@ void TextReader::skipLine() {
             advance();
         }
     }
+}
+
+InputFile::InputFile(const std::string& utf8Path)
+    : buffer_(openRegularFileForReading(utf8Path)), stream_(&buffer_) {}
+
+InputFile::Buffer::int_type InputFile::Buffer::underflow() {
+    if (gptr() == egptr()) {
+        const std::size_t count = file_.read(data_.data(), data_.size());
+        if (count == 0) {
+            return traits_type::eof();
+        }
+        setg(data_.data(), data_.data(), data_.data() + count);
+    }
+    return traits_type::to_int_type(*gptr());
+}
+
+std::string utf8FromWindows1252(std::string_view bytes) {
+    // 0x80 to 0x9F; the rest of the upper half is the Latin-1 range U+00A0 to U+00FF.
+    static constexpr char16_t kFrom80To9F[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        const char32_t code = value >= 0x80 && value < 0xA0 ? kFrom80To9F[value - 0x80] : value;
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text;
 }
 
 }  // namespace rtl

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -277,6 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCodeCase{std::errc::operation_not_permitted, 5},
                     ErrorCodeCase{std::errc::is_a_directory, 5},
                     ErrorCodeCase{std::errc::read_only_file_system, 5},
+                    // A loop of links names no file that could be opened.
+                    ErrorCodeCase{std::errc::too_many_symbolic_link_levels, 5},
                     ErrorCodeCase{std::errc::no_space_on_device, 112},
                     ErrorCodeCase{std::errc::text_file_busy, 32},
                     // Numbers that would pass for codes with another meaning take the fallback.
@@ -303,6 +306,58 @@ TEST(PathFromUtf8, KeepsEveryCharacterAndRefusesAnEmbeddedNul) {
     } catch (const rtl::EInOutError& error) {
         EXPECT_EQ(error.ErrorCode, 3);
     }
+}
+
+struct CodePageCase {
+    unsigned char byte;
+    const char* utf8;
+};
+
+class Windows1252Test : public testing::TestWithParam<CodePageCase> {};
+
+TEST_P(Windows1252Test, AByteOfTheFileIsItsWindows1252Character) {
+    const char byte = static_cast<char>(GetParam().byte);
+    EXPECT_EQ(rtl::utf8FromWindows1252(std::string_view(&byte, 1)), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Windows1252Test,
+    testing::Values(CodePageCase{'0', "0"}, CodePageCase{0x7f, "\x7f"},
+                    CodePageCase{0x80, "\xe2\x82\xac"},  // euro sign
+                    CodePageCase{0x8a, "\xc5\xa0"},      // S with caron
+                    CodePageCase{0x99, "\xe2\x84\xa2"},  // trade mark sign
+                    CodePageCase{0x9f, "\xc5\xb8"},      // Y with diaeresis
+                    CodePageCase{0xa0, "\xc2\xa0"},      // no-break space
+                    CodePageCase{0xc4, "\xc3\x84"},      // A with diaeresis
+                    CodePageCase{0xdf, "\xc3\x9f"},      // sharp s
+                    CodePageCase{0xe4, "\xc3\xa4"},      // a with diaeresis
+                    CodePageCase{0xff, "\xc3\xbf"},
+                    // Left free by the code page: the control character of the same number.
+                    CodePageCase{0x81, "\xc2\x81"}, CodePageCase{0x8d, "\xc2\x8d"},
+                    CodePageCase{0x8f, "\xc2\x8f"}, CodePageCase{0x90, "\xc2\x90"},
+                    CodePageCase{0x9d, "\xc2\x9d"}));
+
+// Every byte gives one character: ASCII as itself, every other byte as valid UTF-8 of two or
+// three bytes, and no two bytes the same character.
+TEST(Windows1252, EveryByteIsOneDistinctCharacter) {
+    std::vector<std::string> seen;
+    for (int value = 0; value < 256; ++value) {
+        const char byte = static_cast<char>(value);
+        const std::string text = rtl::utf8FromWindows1252(std::string_view(&byte, 1));
+        if (value < 0x80) {
+            EXPECT_EQ(text, std::string(1, byte));
+        } else {
+            ASSERT_GE(text.size(), 2u) << value;
+            ASSERT_LE(text.size(), 3u) << value;
+            EXPECT_EQ(static_cast<unsigned char>(text[0]) >> 5 == 0x6, text.size() == 2) << value;
+            for (std::size_t i = 1; i < text.size(); ++i) {
+                EXPECT_EQ(static_cast<unsigned char>(text[i]) & 0xC0, 0x80) << value;
+            }
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0) << value;
+        seen.push_back(text);
+    }
+    EXPECT_EQ(rtl::utf8FromWindows1252("0\xe4\x80x"), "0\xc3\xa4\xe2\x82\xacx");
 }
 
 }  // namespace

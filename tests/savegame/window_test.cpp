@@ -15,6 +15,7 @@
 #include "savegame/savegame.h"
 #include "tests/savegame/example_game.h"
 #include "tests/savegame/file_cases.h"
+#include "tests/savegame/save_steps.h"
 #include "tests/window/window_fixture.h"
 
 namespace {
@@ -282,22 +283,14 @@ TEST_F(SaveLoadFixture, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(port.messageBoxes().size(), cases.size());
 }
 
-// Writes half of what it is given and then fails as a full disk does.
-class HalfWriteStep : public rtl::FileWriteStep {
-  public:
-    void write(std::ofstream& file, std::string_view bytes) override {
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
-        throw rtl::EInOutError(112);
-    }
-};
-
 TEST_F(SaveLoadFixture, AFailedSaveShowsTheErrorAndKeepsTheOldFileAndTheGame) {
     writeBytes(folder.path() / "old.zbd", exampleFile());
-    HalfWriteStep halfWrite;
-    rtl::FileWriteStep* const previous = rtl::setFileWriteStep(&halfWrite);
     const GameSnapshot before = snapshot();
-    save(folder.file("old.zbd"));
-    rtl::setFileWriteStep(previous);
+    {
+        // Half of the file reaches the disk, then the write fails as a full disk does.
+        savegame_test::SaveSteps halfWrite({{rtl::SaveStep::Write, {112, 134}}});
+        save(folder.file("old.zbd"));
+    }
     ASSERT_EQ(port.messageBoxes().size(), 1u);
     EXPECT_EQ(port.messageBoxes()[0].text, "I/O error 112.");
     EXPECT_EQ(port.messageBoxes()[0].icon, forms::MessageBoxIcon::Stop);
