@@ -502,6 +502,14 @@ var ZellbildPage = (function () {
       });
     });
     input.addEventListener('cancel', function () { done(''); });
+    // A browser without the cancel event shows only that the page has its focus back; the change
+    // event of a chosen file comes soon after that, so a quiet moment means the chooser was
+    // cancelled.
+    window.addEventListener('blur', function () {
+      window.addEventListener('focus', function () {
+        setTimeout(function () { if (!input.files || !input.files.length) done(''); }, 1500);
+      }, { once: true });
+    }, { once: true });
     input.click();
     return id;
   }
@@ -704,6 +712,7 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
 }]);
 
 Module['onAbort'] = function () {
+  if (window.zellbildStartFailed) return;  // the page has said why already
   ZellbildPage.showNotice('Zellbild konnte nicht starten: Der Browser hat das Programm ' +
     '(WebAssembly) nicht ausführen können. Bitte laden Sie die Seite neu oder öffnen Sie sie in ' +
     'einem aktuellen Browser.', false);
