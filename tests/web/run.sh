@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Runs the browser tests: puppeteer-core from the lock file, then node's test runner over the page
-# in build/web (the single file from the disk, the split page from a loopback server), compared
-# with the desktop reference program given as the second argument.
+# Runs the browser tests: puppeteer-core from the lock file, then node's test runner over the
+# pages in the web build folder (the single file from the disk, the split page from a loopback
+# server), against the desktop reference program (web_reference of the test build).
 set -euo pipefail
-web_dir=$(realpath "${1:?usage: run.sh WEB_BUILD_DIR REFERENCE_PROGRAM}")
-reference=$(realpath "${2:?usage: run.sh WEB_BUILD_DIR REFERENCE_PROGRAM}")
+usage="usage: run.sh WEB_BUILD_FOLDER REFERENCE_PROGRAM"
+web_dir=$(realpath "${1:?$usage}")
+reference=$(realpath "${2:?$usage}")
+if [ ! -x "$reference" ]; then
+    echo "run.sh: no reference program $reference; build the test preset first" >&2
+    exit 1
+fi
 cd "$(dirname "$0")"
 
 # npm ci starts from the lock file every time; skip it while the installed tree matches the lock.

@@ -106,14 +106,6 @@ export async function serveSite(folder) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) };
 }
 
-// Where the two pages come from: the split page from the server, the single file from the disk.
-export function pageSources() {
-  return [
-    { name: 'single file from the disk', url: async () => 'file://' + join(webDir, 'zellbild.html') },
-    { name: 'split page from a loopback server', url: null },
-  ];
-}
-
 // Opens the page with a frozen clock (UTC, German locale) and waits for the first painted board.
 export async function openGame(browser, url, { beforeLoad, viewport } = {}) {
   const page = await browser.newPage();

@@ -630,8 +630,8 @@ var ZellbildPage = (function () {
 
   function timePattern() {
     try {
-      var format = new Intl.DateTimeFormat(undefined,
-        { hour: 'numeric', minute: '2-digit', second: '2-digit' });
+      // The medium time style is the locale's time with seconds ("03:04:05" in German).
+      var format = new Intl.DateTimeFormat(undefined, { timeStyle: 'medium' });
       var twelve = !!format.resolvedOptions().hour12;
       var pattern = '';
       format.formatToParts(new Date(2000, 0, 1, 3, 4, 5)).forEach(function (part) {
