@@ -307,7 +307,7 @@ describe('the page from the disk', () => {
     const path = writeGame(folder, 'reveal.zbd', freshGame);
     const page = await openGame(browser, url());
     const revealed = () => page.$eval('canvas', (canvas) => {
-      const data = canvas.getContext('2d').getImageData(216 + 125, 169 + 25, 1, 1).data;  // cell (3, 1)
+      const data = canvas.getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;  // cell (2, 2)
       return data[0] === 255 && data[1] === 192 && data[2] === 0;
     });
     try {
@@ -317,12 +317,12 @@ describe('the page from the disk', () => {
       let clicked = Date.now();
       await (await component(page, 'D3')).click();
       await page.waitForFunction(() => {
-        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 125, 169 + 25, 1, 1).data;
+        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
         return data[0] === 255 && data[1] === 192 && data[2] === 0;
       }, { timeout: 1500, polling: 'raf' });
       assert.deepEqual(await cellColour(page, 1, 1), WHITE, 'the solution leaves cell (1, 1) empty');
       await page.waitForFunction(() => {
-        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 125, 169 + 25, 1, 1).data;
+        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
         return data[1] === 255;
       }, { timeout: 5000, polling: 50 });
       assert.ok(Date.now() - clicked >= 2000, 'the solution stays for 2 s');
@@ -332,7 +332,7 @@ describe('the page from the disk', () => {
       clicked = Date.now();
       await (await component(page, 'D3')).click();
       await page.waitForFunction(() => {
-        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 125, 169 + 25, 1, 1).data;
+        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
         return data[0] === 255 && data[1] === 192 && data[2] === 0;
       }, { timeout: 1500, polling: 'raf' });
       const press = cellCentre(1, 1);
