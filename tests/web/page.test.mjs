@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  boardPixels, cellCentre, cellColour, clockLabel, closeMessageBox, clueCells, component,
+  boardPixels, cellCentre, cellColour, cellLeft, cellTop, clockLabel, closeMessageBox, clueCells, component,
   differingPixels, downloadsInto, emptyColumns, frames, frozenEpochMs, launchBrowser, loadThroughChooser,
   movesLabel, noMessageBoxWithin, openGame, pictureOne, pressBoard, reference, referenceBoard,
   removeFolder, savedGame, serveSite, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame,
@@ -101,6 +101,10 @@ for (const source of sources) {
         }
         assert.deepEqual(order, ['BUTTON:D2', 'BUTTON:D3', 'BUTTON:Button1', 'BUTTON:Button2']);
         assert.equal(await movesLabel(page), 'Züge 0');
+        // The rules memo takes typing (nothing reads it), and Tab passes it by.
+        await page.click('[data-name="p7M6"]');
+        await page.keyboard.type('x');
+        assert.match(await page.$eval('[data-name="p7M6"]', (memo) => memo.value), /x/);
         assert.deepEqual(page.zellbildErrors, []);
       } finally {
         await page.close();
@@ -402,23 +406,36 @@ describe('the page from the disk', () => {
     }
   });
 
-  it('scales the window down in a small viewport and maps presses back to their cells', async () => {
-    const path = writeGame(folder, 'small.zbd', freshGame);
-    const page = await openGame(browser, url(), { viewport: { width: 640, height: 480 } });
-    try {
-      const box = await (await component(page, 'Pb1')).boundingBox();
-      assert.ok(box.width < 783 && box.x >= 0 && box.x + box.width <= 640);
-      assert.ok(Math.abs(box.width / box.height - 783 / 709) < 0.01);
-      await loadThroughChooser(page, path);
-      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0');
-      const target = cellCentre(4, 7);
-      await pressBoard(page, target.x, target.y, 'left');
-      assert.deepEqual(await cellColour(page, 4, 7), FILLED);
-      assert.equal(await movesLabel(page), 'Züge 1');
-    } finally {
-      await page.close();
-    }
-  });
+  const screens = [
+    { name: 'a viewport smaller than the window', viewport: { width: 640, height: 480 }, scaled: true, crisp: false },
+    { name: 'a screen of device-pixel ratio 2', viewport: { width: 1100, height: 800, deviceScaleFactor: 2 }, scaled: false, crisp: true },
+  ];
+  for (const screen of screens) {
+    it(`shows the window as one picture on ${screen.name} and maps presses back to their cells`, async () => {
+      const path = writeGame(folder, 'screen.zbd', freshGame);
+      const page = await openGame(browser, url(), { viewport: screen.viewport });
+      try {
+        const box = await (await component(page, 'Pb1')).boundingBox();
+        assert.equal(box.width < 783, screen.scaled);
+        assert.ok(box.x >= 0 && box.x + box.width <= screen.viewport.width);
+        assert.ok(Math.abs(box.width / box.height - 783 / 709) < 0.01);
+        const rendering = await page.$eval('canvas', (canvas) => getComputedStyle(canvas).imageRendering);
+        assert.equal(rendering === 'pixelated', screen.crisp);
+        await loadThroughChooser(page, path);
+        await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0');
+        const target = cellCentre(4, 7);
+        await pressBoard(page, target.x, target.y, 'left');
+        assert.deepEqual(await cellColour(page, 4, 7), FILLED);
+        // Unscaled, every board pixel is a pixel of the page: the last one of column 3 is column 3.
+        const edge = screen.scaled ? cellCentre(3, 3) : { x: cellLeft + 150 - 1, y: cellTop + 100 };
+        await pressBoard(page, edge.x, edge.y, 'left');
+        assert.deepEqual(await cellColour(page, 3, 3), FILLED);
+        assert.equal(await movesLabel(page), 'Züge 2');
+      } finally {
+        await page.close();
+      }
+    });
+  }
 
   it('saves through the browser save picker where there is one', async () => {
     const game = writeGame(folder, 'picker.zbd', almostGame);
