@@ -30,14 +30,23 @@ def main():
     with open(wasm, "rb") as source:
         binary = base64.b64encode(source.read()).decode("ascii")
 
-    # The WebAssembly travels as base64 and is handed to the script as its binary, so nothing is
-    # fetched: the file plays from the disk, where browsers fetch nothing.
+    # The WebAssembly travels as a data URL inside the page, so nothing is fetched from the disk
+    # (where browsers fetch nothing) or a server; the browser decodes and compiles it while the
+    # rest of the page starts, as it does with a .wasm file from a server.
     loader = (
         "(function () {\n"
-        "  var text = atob('" + binary + "');\n"
-        "  var bytes = new Uint8Array(text.length);\n"
-        "  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
-        "  (window.Module = window.Module || {}).wasmBinary = bytes;\n"
+        "  var Module = window.Module = window.Module || {};\n"
+        "  if (typeof WebAssembly !== 'object' || Module.instantiateWasm) return;\n"
+        "  var url = 'data:application/wasm;base64," + binary + "';\n"
+        "  Module.instantiateWasm = function (imports, receive) {\n"
+        "    var started = typeof WebAssembly.instantiateStreaming === 'function'\n"
+        "      ? WebAssembly.instantiateStreaming(fetch(url), imports)\n"
+        "      : fetch(url).then(function (response) { return response.arrayBuffer(); })\n"
+        "          .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });\n"
+        "    started.then(function (result) { receive(result.instance, result.module); },\n"
+        "      function (error) { if (Module.onAbort) Module.onAbort(String(error)); });\n"
+        "    return {};\n"
+        "  };\n"
         "})();"
     )
     single = page.replace("@SCRIPT@", inline_script(loader) + "\n" + inline_script(code))

@@ -241,14 +241,14 @@ var ZellbildPage = (function () {
     var element = elements.get(id);
     if (!element) return;
     if (element.tagName === 'SELECT') {
-      var fragment = document.createDocumentFragment();
-      text.split('\n').forEach(function (line) {
-        var option = document.createElement('option');
-        option.textContent = line;
-        fragment.appendChild(option);
-      });
+      // One parse for all the items (the puzzle bank has 670), not one element call each.
+      var escape = function (line) {
+        return line.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+      };
       element.size = 2;
-      element.appendChild(fragment);
+      element.innerHTML = text.split('\n').map(function (line) {
+        return '<option>' + escape(line) + '</option>';
+      }).join('');
       return;
     }
     element.value = text;
@@ -317,6 +317,7 @@ var ZellbildPage = (function () {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
     context.putImageData(new ImageData(bytes, width, height), 0, 0);
     canvas.dataset.frames = String(Number(canvas.dataset.frames) + 1);
+    if (!cachedTimePattern) setTimeout(timePattern, 0);
   }
 
   // ---- The board's text
@@ -628,7 +629,16 @@ var ZellbildPage = (function () {
 
   // ---- The clock label's format: the browser's long time pattern and markers
 
+  var cachedTimePattern = null;
+
+  // Asking Intl for the first time loads the locale's data, a tenth of a second and more: it is
+  // asked once, after the first board is on the screen, before the clock's first tick needs it.
   function timePattern() {
+    if (!cachedTimePattern) cachedTimePattern = readTimePattern();
+    return cachedTimePattern;
+  }
+
+  function readTimePattern() {
     try {
       // The medium time style is the locale's time with seconds ("03:04:05" in German).
       var format = new Intl.DateTimeFormat(undefined, { timeStyle: 'medium' });

@@ -198,9 +198,7 @@ bool isInput(std::int32_t kind) {
 
 }  // namespace
 
-WebPort::WebPort() {
-    useBrowserTimeFormat();
-}
+WebPort::WebPort() = default;
 
 WebPort::~WebPort() = default;
 
@@ -352,6 +350,12 @@ void WebPort::dispatch(const PageEvent& event) {
             }
             break;
         case PageEvent::Tick:
+            if (!timeFormatRead_) {
+                // Read when the clock first needs it rather than at start-up, where it would
+                // hold back the first board (the page reads it once the board is shown).
+                useBrowserTimeFormat();
+                timeFormatRead_ = true;
+            }
             if (auto* timer = dynamic_cast<forms::TTimer*>(target)) {
                 timer->Timer();
             }

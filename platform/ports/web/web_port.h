@@ -84,6 +84,7 @@ class WebPort final : public forms::Port {
         int request;
     };
     std::vector<PendingSave> pendingSaves_;
+    bool timeFormatRead_ = false;
 };
 
 }  // namespace webport
