@@ -703,15 +703,14 @@ var ZellbildPage = (function () {
     textOut: textOut, textWidth: textWidth,
     messageBox: messageBox, openFile: openFile, saveFile: saveFile, deliverSave: deliverSave,
     requestDone: requestDone, requestResult: requestResult, forgetRequest: forgetRequest,
-    timePattern: timePattern, showNotice: showNotice
+    timePattern: timePattern, showNotice: showNotice, openedFolder: OPENED
   };
 })();
 
 // The program starts once the shipped fonts are ready, so the first board already has its
-// clues in them; the folders of the file dialogs exist from the start.
+// clues in them; the folder of the chosen files exists from the start.
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
-  FS.mkdirTree('/zellbild/opened');
-  FS.mkdirTree('/zellbild/saved');
+  FS.mkdirTree(ZellbildPage.openedFolder);
   if (!document.fonts || !document.fonts.load) return;
   addRunDependency('zellbild-fonts');
   Promise.all([

@@ -113,7 +113,9 @@ EM_JS(void, zb_time_pattern, (char* buffer, int size), {
 
 namespace {
 
-std::string takeString(int length, void (*fill)(char*, int)) {
+// A text the page hands over: its length in UTF-8 with the end mark, then the text itself.
+template <class Fill>
+std::string textFromPage(int length, const Fill& fill) {
     std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
     fill(text.data(), length);
     text.resize(std::char_traits<char>::length(text.c_str()));
@@ -121,17 +123,15 @@ std::string takeString(int length, void (*fill)(char*, int)) {
 }
 
 std::string requestResult(int request) {
-    const int length = zb_request_result_length(request);
-    std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    zb_request_result(request, text.data(), length);
-    text.resize(std::char_traits<char>::length(text.c_str()));
-    return text;
+    return textFromPage(zb_request_result_length(request), [request](char* buffer, int size) {
+        zb_request_result(request, buffer, size);
+    });
 }
 
 // The clock label follows the browser's locale: its long time pattern ("HH:mm:ss" in German)
 // and its morning and afternoon markers.
 void useBrowserTimeFormat() {
-    const std::string joined = takeString(zb_time_pattern_length(), zb_time_pattern);
+    const std::string joined = textFromPage(zb_time_pattern_length(), zb_time_pattern);
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (;;) {
@@ -198,7 +198,10 @@ bool isInput(std::int32_t kind) {
 
 }  // namespace
 
-WebPort::WebPort() = default;
+WebPort::WebPort() {
+    std::error_code error;
+    std::filesystem::create_directories(kSavedFolder, error);
+}
 
 WebPort::~WebPort() = default;
 
