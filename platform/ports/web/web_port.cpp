@@ -531,7 +531,11 @@ void WebPort::deliverSaves() {
 
 namespace ports {
 
-std::unique_ptr<forms::Port> createPlatformPort(int&, char**) {
+std::vector<std::string> commandLineArguments(int, char**) {
+    return {};  // a page has no command line
+}
+
+std::unique_ptr<forms::Port> createPlatformPort(int, char**) {
     return std::make_unique<webport::WebPort>();
 }
 
