@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-    echo "usage: $0 run | test | windows | package" >&2
+    echo "usage: $0 run | test | windows | package | web" >&2
     exit 2
 }
 
@@ -31,6 +31,8 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
 windows_packages=(cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest)
+# The page: Emscripten with the machine's Node.js, the fonts it ships and the tool that cuts them.
+web_packages=(cmake emscripten nodejs npm fonttools python3 fonts-dejavu-core)
 # What the packages are made with (dpkg-shlibdeps is in dpkg-dev), and what checks them.
 package_tools=(dpkg-dev nsis)
 package_checks=(lintian desktop-file-utils appstream shared-mime-info man-db p7zip-full icoutils
@@ -59,11 +61,13 @@ run)
 test)
     need_packages "${build_packages[@]}" "${windows_packages[@]}" python3 clang-format \
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-        xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-i686 wine wine64 icoutils
+        xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-i686 wine wine64 icoutils \
+        "${web_packages[@]}" chromium
     # The sanitizer build with every test, the layer rule and the format check; the saved-game
     # reader under libFuzzer for about a minute; both Windows programs checked, the x86_64 one
-    # and its test programs run under Wine.
-    for preset in test fuzz win32-i686 win32-x86_64; do
+    # and its test programs run under Wine; the page built and played in headless Chromium
+    # against the test build's reference program.
+    for preset in test fuzz win32-i686 win32-x86_64 web; do
         cmake --workflow --preset "$preset"
     done
     # The packages: the Debian package checked with Debian's tools and its program run from it;
@@ -81,6 +85,12 @@ windows)
         cmake --preset "$preset"
         cmake --build --preset "$preset"
     done
+    ;;
+web)
+    need_packages "${web_packages[@]}"
+    cmake --preset web
+    cmake --build --preset web
+    echo "Open build/web/zellbild.html in a browser, or serve build/web/site/."
     ;;
 package)
     need_packages "${build_packages[@]}" "${windows_packages[@]}" "${package_tools[@]}"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ios>
 
+#include "platform/rtl/float_chars.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/textfile_errors.h"
 
@@ -177,7 +178,7 @@ bool parseRealToken(std::string_view token, double& value) {
         (token[0] == '+' || token[0] == '-') ? token.substr(1) : token;
     double magnitude = 0.0;
     const char* last = unsignedNumber.data() + unsignedNumber.size();
-    const auto [end, error] = std::from_chars(unsignedNumber.data(), last, magnitude);
+    const auto [end, error] = fromDecimalChars(unsignedNumber.data(), last, magnitude);
     if (error == std::errc::result_out_of_range) {
         if (isBeyondLargestDouble(unsignedNumber)) {
             return false;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ios>
 
+#include "platform/rtl/float_chars.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/textfile_errors.h"
 
@@ -33,11 +34,10 @@ std::string formatReal(double value) {
     if (std::fabs(value) > kLargestReadable) {
         value = std::copysign(kLargestReadable, value);
     }
-    // to_chars, unlike printf, does not take the decimal point from the user's locale.
+    // Written without the user's locale, which could otherwise change the decimal point.
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(value),
-                                      std::chars_format::scientific, 14);
-    const std::string_view scientific(digits, static_cast<std::size_t>(result.ptr - digits));
+    const char* const end = toScientificChars(digits, digits + sizeof digits, std::fabs(value), 14);
+    const std::string_view scientific(digits, static_cast<std::size_t>(end - digits));
     const std::size_t e = scientific.find('e');
     const std::string_view mantissa = scientific.substr(0, e);         // "1.23000000000000"
     const char exponentSign = scientific[e + 1];                       // '+' or '-'

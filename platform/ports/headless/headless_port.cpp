@@ -15,8 +15,6 @@ using forms::TRect;
 
 namespace {
 
-constexpr double kMillisecondsPerDay = 86400000.0;
-
 int utf8Length(const std::string& text) {
     int count = 0;
     for (const char byte : text) {

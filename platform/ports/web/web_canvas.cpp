@@ -1,0 +1,106 @@
+// The web port's drawing surface: shapes by the software raster, glyphs blended in by the page.
+#include "platform/ports/web/web_canvas.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace webport {
+
+// clang-format off
+// The page's text renderer (web_page.js): draws the text with the canvas text of the browser in
+// the shipped font and blends its coverage into the pixels; a solid brush fills the text cell first.
+EM_JS(void, zb_text_out, (std::uint32_t* pixels, int width, int height, int x, int y,
+                          const char* text, const char* fontName, int fontHeight, int bold,
+                          std::uint32_t color, int solid, std::uint32_t background), {
+    ZellbildPage.textOut(pixels, width, height, x, y, UTF8ToString(text), UTF8ToString(fontName),
+                         fontHeight, bold, color, solid, background);
+});
+EM_JS(int, zb_text_width, (const char* text, const char* fontName, int fontHeight, int bold), {
+    return ZellbildPage.textWidth(UTF8ToString(text), UTF8ToString(fontName), fontHeight, bold);
+});
+// clang-format on
+
+PixelDevice::PixelDevice(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                   pixelOf(0xFFFFFF));
+    raster_.attach(pixels_.data(), width_, height_, width_);
+}
+
+forms::TColor PixelDevice::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return 0xFFFFFFFFu;
+    }
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)] &
+           0x00FFFFFFu;
+}
+
+void PixelDevice::forgetUniform() {
+    raster_.attach(pixels_.data(), width_, height_, width_);
+}
+
+void PixelDevice::rectangle(const forms::TRect& bounds, const forms::PenState& pen,
+                            const forms::BrushState& brush) {
+    raster_.rectangle(bounds, pen, brush);
+    changed_ = true;
+}
+
+void PixelDevice::roundRect(const forms::TRect& bounds, int cornerWidth, int cornerHeight,
+                            const forms::PenState& pen, const forms::BrushState& brush) {
+    raster_.roundRect(bounds, cornerWidth, cornerHeight, pen, brush);
+    changed_ = true;
+}
+
+void PixelDevice::ellipse(const forms::TRect& bounds, const forms::PenState& pen,
+                          const forms::BrushState& brush) {
+    raster_.ellipse(bounds, pen, brush);
+    changed_ = true;
+}
+
+void PixelDevice::line(forms::TPoint from, forms::TPoint to, const forms::PenState& pen) {
+    raster_.line(from, to, pen);
+    changed_ = true;
+}
+
+void PixelDevice::textOut(int x, int y, const std::string& utf8Text, const forms::FontState& font,
+                          const forms::BrushState& brush) {
+    if (utf8Text.empty() || pixels_.empty()) {
+        return;
+    }
+    zb_text_out(pixels_.data(), width_, height_, x, y, utf8Text.c_str(), font.name.c_str(),
+                font.height, font.bold ? 1 : 0, pixelOf(font.color),
+                brush.style == forms::TBrushStyle::bsSolid ? 1 : 0, pixelOf(brush.color));
+    forgetUniform();
+    changed_ = true;
+}
+
+int PixelDevice::textWidth(const std::string& utf8Text, const forms::FontState& font) {
+    if (utf8Text.empty()) {
+        return 0;
+    }
+    return zb_text_width(utf8Text.c_str(), font.name.c_str(), font.height, font.bold ? 1 : 0);
+}
+
+void PixelDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
+    auto* source = dynamic_cast<PixelDevice*>(&bitmap);
+    if (source == nullptr || source == this) {
+        return;  // only bitmaps of this port exist in this program
+    }
+    const int x0 = std::max(x, 0);
+    const int x1 = std::min(x + source->width_, width_);
+    if (x0 < x1) {
+        for (int row = std::max(y, 0); row < std::min(y + source->height_, height_); ++row) {
+            std::memcpy(pixels_.data() + static_cast<std::ptrdiff_t>(row) * width_ + x0,
+                        source->pixels_.data() +
+                            static_cast<std::ptrdiff_t>(row - y) * source->width_ + (x0 - x),
+                        static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+        }
+    }
+    forgetUniform();
+    changed_ = true;
+}
+
+}  // namespace webport

@@ -1,0 +1,542 @@
+// The web port: elements for the components, the page's event queue, modal boxes and file
+// dialogs as page dialogs, and waits that suspend the program to the browser (Asyncify).
+#include "platform/ports/web/web_port.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/ports/platform_port.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/sysutils.h"
+
+namespace webport {
+
+namespace {
+
+// The kinds of element the page makes for a control.
+enum ElementKind : int { kPanel = 1, kLabel = 2, kButton = 3, kMemo = 4, kList = 5, kPaintBox = 6 };
+
+// Where the files of the dialogs live in the program's in-memory file system: a chosen file is
+// copied in before the reader opens it, and a saved one is handed to the browser once written.
+constexpr const char* kSavedFolder = "/zellbild/saved/";
+
+}  // namespace
+
+// clang-format off
+// The waits. Each returns to the browser until the page has news, so the program's nested loops
+// (the reveal's wait, a modal box) cost no processor time while nothing happens.
+EM_ASYNC_JS(void, zb_wait, (int timeoutMs), {
+    await ZellbildPage.wait(timeoutMs);
+});
+EM_ASYNC_JS(void, zb_yield, (), {
+    await ZellbildPage.yieldToBrowser();
+});
+EM_ASYNC_JS(int, zb_deliver_save, (int request, const char* path), {
+    return await ZellbildPage.deliverSave(request, UTF8ToString(path));
+});
+EM_JS(int, zb_pop, (std::int32_t* event), {
+    return ZellbildPage.pop(event);
+});
+EM_JS(int, zb_has_events, (), {
+    return ZellbildPage.hasEvents() ? 1 : 0;
+});
+EM_JS(void, zb_post, (int kind, int target), {
+    ZellbildPage.post(kind, target);
+});
+EM_JS(void, zb_create_window, (int id, const char* name, const char* caption, int width, int height,
+                               std::uint32_t color), {
+    ZellbildPage.createWindow(id, UTF8ToString(name), UTF8ToString(caption), width, height, color);
+});
+EM_JS(void, zb_add_menu_item, (int id, const char* name, const char* caption, int visible,
+                               int shortcut), {
+    ZellbildPage.addMenuItem(id, UTF8ToString(name), UTF8ToString(caption), visible !== 0, shortcut);
+});
+EM_JS(void, zb_create_control, (int id, int parentId, const char* name, int kind, int left, int top,
+                                int width, int height, const char* fontName, int fontHeight,
+                                int bold, std::uint32_t fontColor, std::uint32_t color,
+                                int visible), {
+    ZellbildPage.createControl(id, parentId, UTF8ToString(name), kind, left, top, width, height,
+                               UTF8ToString(fontName), fontHeight, bold !== 0, fontColor, color,
+                               visible !== 0);
+});
+EM_JS(void, zb_set_lines, (int id, const char* text, int readOnly, int wordWrap, int border), {
+    ZellbildPage.setLines(id, UTF8ToString(text), readOnly !== 0, wordWrap !== 0, border !== 0);
+});
+EM_JS(void, zb_set_tab_index, (int id, int index), {
+    ZellbildPage.setTabIndex(id, index);
+});
+EM_JS(int, zb_set_caption, (int id, const char* caption), {
+    return ZellbildPage.setCaption(id, UTF8ToString(caption));
+});
+EM_JS(void, zb_show_window, (int id, int focusId), {
+    ZellbildPage.showWindow(id, focusId);
+});
+EM_JS(void, zb_destroy_window, (int id, int ended), {
+    ZellbildPage.destroyWindow(id, ended !== 0);
+});
+EM_JS(void, zb_timer, (int id, int interval, int running), {
+    ZellbildPage.setTimer(id, interval, running !== 0);
+});
+EM_JS(void, zb_show_pixels, (int id, const std::uint32_t* pixels, int width, int height), {
+    ZellbildPage.showPixels(id, pixels, width, height);
+});
+EM_JS(int, zb_message_box, (const char* text, const char* caption, int stop), {
+    return ZellbildPage.messageBox(UTF8ToString(text), UTF8ToString(caption), stop !== 0);
+});
+EM_JS(int, zb_open_file, (const char* accept), {
+    return ZellbildPage.openFile(UTF8ToString(accept));
+});
+EM_JS(int, zb_save_file, (const char* suggestedName, const char* accept), {
+    return ZellbildPage.saveFile(UTF8ToString(suggestedName), UTF8ToString(accept));
+});
+EM_JS(int, zb_request_done, (int request), {
+    return ZellbildPage.requestDone(request) ? 1 : 0;
+});
+EM_JS(int, zb_request_result_length, (int request), {
+    return lengthBytesUTF8(ZellbildPage.requestResult(request)) + 1;
+});
+EM_JS(void, zb_request_result, (int request, char* buffer, int size), {
+    stringToUTF8(ZellbildPage.requestResult(request), buffer, size);
+});
+EM_JS(void, zb_forget_request, (int request), {
+    ZellbildPage.forgetRequest(request);
+});
+EM_JS(int, zb_time_pattern_length, (), {
+    return lengthBytesUTF8(ZellbildPage.timePattern().join("\n")) + 1;
+});
+EM_JS(void, zb_time_pattern, (char* buffer, int size), {
+    stringToUTF8(ZellbildPage.timePattern().join("\n"), buffer, size);
+});
+// clang-format on
+
+namespace {
+
+// A text the page hands over: its length in UTF-8 with the end mark, then the text itself.
+template <class Fill>
+std::string textFromPage(int length, const Fill& fill) {
+    std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    fill(text.data(), length);
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    return text;
+}
+
+std::string requestResult(int request) {
+    return textFromPage(zb_request_result_length(request), [request](char* buffer, int size) {
+        zb_request_result(request, buffer, size);
+    });
+}
+
+// The clock label follows the browser's locale: its long time pattern ("HH:mm:ss" in German)
+// and its morning and afternoon markers.
+void useBrowserTimeFormat() {
+    const std::string joined = textFromPage(zb_time_pattern_length(), zb_time_pattern);
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = joined.find('\n', start);
+        parts.push_back(joined.substr(start, end - start));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    if (parts.size() == 3) {
+        rtl::setLongTimeFormat(rtl::parseLongTimeFormat(parts[0], parts[1], parts[2]));
+    }
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            text += '\n';
+        }
+        text += lines[i];
+    }
+    return text;
+}
+
+// The file patterns of a "Description|pattern" filter as the chooser's accept list (".zbd").
+std::string acceptList(const forms::TFileDialog& dialog) {
+    std::string accept;
+    std::size_t at = 0;
+    int field = 0;
+    while (at <= dialog.Filter.size()) {
+        const std::size_t bar = std::min(dialog.Filter.find('|', at), dialog.Filter.size());
+        if (field % 2 == 1) {
+            const std::string patterns = dialog.Filter.substr(at, bar - at);
+            std::size_t from = 0;
+            while (from <= patterns.size()) {
+                const std::size_t semicolon = std::min(patterns.find(';', from), patterns.size());
+                std::string pattern = patterns.substr(from, semicolon - from);
+                if (pattern.starts_with("*.") && pattern.size() > 2) {
+                    accept += (accept.empty() ? "" : ",") + pattern.substr(1);
+                }
+                from = semicolon + 1;
+            }
+        }
+        ++field;
+        at = bar + 1;
+    }
+    if (accept.empty() && !dialog.DefaultExt.empty()) {
+        accept = "." + dialog.DefaultExt;
+    }
+    return accept;
+}
+
+std::string baseName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isInput(std::int32_t kind) {
+    return kind == PageEvent::Press || kind == PageEvent::Key || kind == PageEvent::Click ||
+           kind == PageEvent::Menu;
+}
+
+}  // namespace
+
+WebPort::WebPort() {
+    std::error_code error;
+    std::filesystem::create_directories(kSavedFolder, error);
+}
+
+WebPort::~WebPort() = default;
+
+int WebPort::idOf(forms::TComponent& component) {
+    const auto found = ids_.find(&component);
+    if (found != ids_.end()) {
+        return found->second;
+    }
+    const int id = static_cast<int>(components_.size());
+    components_.push_back(&component);
+    ids_[&component] = id;
+    return id;
+}
+
+forms::TComponent* WebPort::componentOf(std::int32_t id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= components_.size()) {
+        return nullptr;
+    }
+    return components_[static_cast<std::size_t>(id)];
+}
+
+void WebPort::registerComponents(forms::TComponent& owner) {
+    for (forms::TComponent* component : owner.Components()) {
+        idOf(*component);
+        registerComponents(*component);
+    }
+}
+
+void WebPort::createWindow(forms::TForm& form) {
+    if (form_ != nullptr) {
+        return;  // the program has one window
+    }
+    form_ = &form;
+    const int formId = idOf(form);
+    registerComponents(form);
+    zb_create_window(formId, form.Name.c_str(), form.Caption().c_str(),
+                     std::max(form.ClientWidth, 0), std::max(form.ClientHeight, 0),
+                     forms::ColorToRGB(form.Color));
+    if (form.Menu != nullptr) {
+        for (forms::TMenuItem* item : form.Menu->Items) {
+            zb_add_menu_item(idOf(*item), item->Name.c_str(), item->Caption.c_str(),
+                             item->Visible ? 1 : 0, item->ShortCut);
+        }
+    }
+    buildControls(form, formId);
+    int tabIndex = 1;
+    for (forms::TWinControl* control : form.TabOrderList()) {
+        zb_set_tab_index(idOf(*control), tabIndex++);
+    }
+    for (forms::TComponent* component : components_) {
+        if (auto* timer = dynamic_cast<forms::TTimer*>(component)) {
+            timerChanged(*timer);
+        }
+    }
+}
+
+void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
+    for (forms::TControl* control : parent.Controls()) {
+        int kind = kPanel;
+        if (dynamic_cast<forms::TLabel*>(control) != nullptr) {
+            kind = kLabel;
+        } else if (dynamic_cast<forms::TButton*>(control) != nullptr) {
+            kind = kButton;
+        } else if (dynamic_cast<forms::TMemo*>(control) != nullptr) {
+            kind = kMemo;
+        } else if (dynamic_cast<forms::TListBox*>(control) != nullptr) {
+            kind = kList;
+        } else if (dynamic_cast<forms::TPaintBox*>(control) != nullptr) {
+            kind = kPaintBox;
+        }
+        const int id = idOf(*control);
+        const forms::FontState font = control->EffectiveFont().state();
+        zb_create_control(id, parentId, control->Name.c_str(), kind, control->Left, control->Top,
+                          control->Width, control->Height, font.name.c_str(), font.height,
+                          font.bold ? 1 : 0, font.color, forms::ColorToRGB(control->Color),
+                          control->Visible ? 1 : 0);
+        if (auto* memo = dynamic_cast<forms::TMemo*>(control)) {
+            zb_set_lines(id, joinLines(memo->Lines.Strings).c_str(), memo->ReadOnly ? 1 : 0,
+                         memo->WordWrap ? 1 : 0,
+                         memo->BorderStyle == forms::TBorderStyle::bsSingle ? 1 : 0);
+        } else if (auto* list = dynamic_cast<forms::TListBox*>(control)) {
+            zb_set_lines(id, joinLines(list->Items.Strings).c_str(), 1, 0, 1);
+        }
+        if (kind == kLabel || kind == kButton) {
+            captionChanged(*control);
+        }
+        if (auto* container = dynamic_cast<forms::TWinControl*>(control)) {
+            buildControls(*container, id);
+        }
+    }
+}
+
+void WebPort::showWindow(forms::TForm& form) {
+    const auto tabOrder = form.TabOrderList();
+    const int focusId = tabOrder.empty() ? -1 : idOf(*tabOrder.front());
+    zb_show_window(idOf(form), focusId);
+    for (const auto& [component, id] : ids_) {
+        if (dynamic_cast<const forms::TPaintBox*>(component) != nullptr) {
+            zb_post(PageEvent::Paint, id);
+        }
+    }
+}
+
+void WebPort::showDrawing() {
+    for (auto& [box, face] : faces_) {
+        if (face->changed()) {
+            const auto found = ids_.find(box);
+            if (found != ids_.end()) {
+                zb_show_pixels(found->second, face->pixels(), face->width(), face->height());
+            }
+            face->markShown();
+        }
+    }
+}
+
+void WebPort::dispatch(const PageEvent& event) {
+    if (isInput(event.kind) && modalDepth_ > 0) {
+        return;  // a window under a modal box takes no input
+    }
+    forms::TComponent* target = componentOf(event.target);
+    switch (event.kind) {
+        case PageEvent::Press:
+            if (auto* box = dynamic_cast<forms::TPaintBox*>(target)) {
+                const auto button = event.button == 1   ? forms::TMouseButton::mbRight
+                                    : event.button == 2 ? forms::TMouseButton::mbMiddle
+                                                        : forms::TMouseButton::mbLeft;
+                box->MouseDown(button, static_cast<forms::TShiftState>(event.shift), event.x,
+                               event.y);
+            }
+            break;
+        case PageEvent::Key:
+            if (form_ != nullptr) {
+                form_->IsShortCut(static_cast<forms::TShortCut>(event.x));
+            }
+            break;
+        case PageEvent::Click:
+            if (auto* button = dynamic_cast<forms::TButton*>(target)) {
+                button->Click();
+            }
+            break;
+        case PageEvent::Menu:
+            if (auto* item = dynamic_cast<forms::TMenuItem*>(target)) {
+                item->Click();
+            }
+            break;
+        case PageEvent::Paint:
+            if (auto* box = dynamic_cast<forms::TPaintBox*>(target)) {
+                box->Paint();
+            }
+            break;
+        case PageEvent::Tick:
+            if (!timeFormatRead_) {
+                // Read when the clock first needs it rather than at start-up, where it would
+                // hold back the first board (the page reads it once the board is shown).
+                useBrowserTimeFormat();
+                timeFormatRead_ = true;
+            }
+            if (auto* timer = dynamic_cast<forms::TTimer*>(target)) {
+                timer->Timer();
+            }
+            break;
+        default:
+            break;
+    }
+    deliverSaves();
+}
+
+void WebPort::dispatchWaiting() {
+    PageEvent event;
+    while (!quitRequested_ && zb_pop(&event.kind) != PageEvent::None) {
+        dispatch(event);
+    }
+}
+
+void WebPort::runMessageLoop() {
+    while (!quitRequested_) {
+        dispatchWaiting();
+        if (quitRequested_) {
+            break;
+        }
+        showDrawing();
+        zb_wait(-1);
+    }
+    quitRequested_ = false;
+}
+
+void WebPort::processMessages() {
+    // Events the browser holds back until the program returns to it come in first.
+    showDrawing();
+    zb_yield();
+    dispatchWaiting();
+}
+
+void WebPort::waitForEvents(std::uint32_t timeoutMs) {
+    if (timeoutMs == 0 || zb_has_events() != 0) {
+        return;
+    }
+    showDrawing();
+    zb_wait(static_cast<int>(std::min<std::uint32_t>(timeoutMs, 0x7FFFFFFF)));
+}
+
+void WebPort::quit() {
+    quitRequested_ = true;
+}
+
+void WebPort::destroyWindow(forms::TForm& form) {
+    if (&form != form_) {
+        return;
+    }
+    for (forms::TComponent* component : components_) {
+        if (dynamic_cast<forms::TTimer*>(component) != nullptr) {
+            zb_timer(ids_[component], 0, 0);
+        }
+    }
+    zb_destroy_window(idOf(form), 1);
+    faces_.clear();
+    components_.clear();
+    ids_.clear();
+    form_ = nullptr;
+}
+
+void WebPort::captionChanged(forms::TControl& control) {
+    const auto found = ids_.find(&control);
+    if (found == ids_.end()) {
+        return;  // not on the page yet: the element takes the caption when it is made
+    }
+    const int width = zb_set_caption(found->second, control.Caption().c_str());
+    auto* label = dynamic_cast<forms::TLabel*>(&control);
+    if (label != nullptr && label->AutoSize && width >= 0) {
+        control.Width = width;  // auto-sized from its fixed left edge to the caption's extent
+    }
+}
+
+void WebPort::timerChanged(forms::TTimer& timer) {
+    const auto found = ids_.find(&timer);
+    if (found == ids_.end()) {
+        return;  // started with the window
+    }
+    zb_timer(found->second, static_cast<int>(std::min<unsigned>(timer.Interval(), 0x7FFFFFFF)),
+             timer.Enabled() && timer.Interval() > 0 ? 1 : 0);
+}
+
+void WebPort::invalidate(forms::TControl& control) {
+    const auto found = ids_.find(&control);
+    if (found != ids_.end() && dynamic_cast<forms::TPaintBox*>(&control) != nullptr) {
+        zb_post(PageEvent::Paint, found->second);
+    }
+}
+
+forms::CanvasDevice& WebPort::controlDevice(forms::TPaintBox& paintBox) {
+    std::unique_ptr<PixelDevice>& face = faces_[&paintBox];
+    if (!face) {
+        face = std::make_unique<PixelDevice>(paintBox.Width, paintBox.Height);
+    }
+    return *face;
+}
+
+std::unique_ptr<forms::CanvasDevice> WebPort::createBitmapDevice(int width, int height) {
+    return std::make_unique<PixelDevice>(width, height);
+}
+
+void WebPort::runModal(int request) {
+    ++modalDepth_;
+    while (zb_request_done(request) == 0) {
+        dispatchWaiting();
+        if (zb_request_done(request) != 0) {
+            break;
+        }
+        showDrawing();
+        zb_wait(-1);
+    }
+    --modalDepth_;
+}
+
+void WebPort::messageBox(const std::string& text, const std::string& caption,
+                         forms::MessageBoxIcon icon) {
+    showDrawing();  // the board behind the box shows its latest state
+    const int request =
+        zb_message_box(text.c_str(), caption.c_str(), icon == forms::MessageBoxIcon::Stop ? 1 : 0);
+    runModal(request);
+    zb_forget_request(request);
+}
+
+bool WebPort::executeFileDialog(forms::TFileDialog& dialog) {
+    const std::string accept = acceptList(dialog);
+    const bool saving = dialog.DialogKind == forms::TFileDialog::Kind::Save;
+    const int request = saving ? zb_save_file(baseName(dialog.FileName).c_str(), accept.c_str())
+                               : zb_open_file(accept.c_str());
+    runModal(request);
+    const std::string chosen = requestResult(request);
+    if (chosen.empty()) {
+        zb_forget_request(request);
+        return false;
+    }
+    if (saving) {
+        // The writer writes into the in-memory file system; the file goes to the browser once
+        // the command has returned (see deliverSaves).
+        dialog.FileName =
+            kSavedFolder + forms::applyDefaultExtension(baseName(chosen), dialog.DefaultExt);
+        pendingSaves_.push_back(PendingSave{dialog.FileName, request});
+    } else {
+        zb_forget_request(request);
+        dialog.FileName = chosen;  // the chosen file's copy in the in-memory file system
+    }
+    return true;
+}
+
+void WebPort::deliverSaves() {
+    while (!pendingSaves_.empty()) {
+        const PendingSave save = pendingSaves_.front();
+        pendingSaves_.erase(pendingSaves_.begin());
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(save.path, error)) {
+            zb_forget_request(save.request);  // the save failed and said so already
+            continue;
+        }
+        if (zb_deliver_save(save.request, save.path.c_str()) == 0) {
+            // The browser refused the bytes (a full disk, a revoked permission).
+            messageBox(forms::exceptionBoxText(rtl::EInOutError(101).what()),
+                       forms::Application != nullptr ? forms::Application->Title : "",
+                       forms::MessageBoxIcon::Stop);
+        }
+    }
+}
+
+}  // namespace webport
+
+namespace ports {
+
+std::vector<std::string> commandLineArguments(int, char**) {
+    return {};  // a page has no command line
+}
+
+std::unique_ptr<forms::Port> createPlatformPort(int, char**) {
+    return std::make_unique<webport::WebPort>();
+}
+
+}  // namespace ports

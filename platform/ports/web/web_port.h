@@ -1,0 +1,90 @@
+// The web port: the window as elements of a page, the board as a <canvas>, the message loop
+// suspended to the browser between events (Emscripten's Asyncify).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "platform/ports/web/web_canvas.h"
+
+namespace webport {
+
+// An event the page queued: what the browser reported, addressed to a component by its number.
+struct PageEvent {
+    enum Kind : std::int32_t {
+        None = 0,
+        Press = 1,  // target: paint box; button, x, y, shift
+        Key = 2,    // x: the shortcut code
+        Click = 3,  // target: button
+        Menu = 4,   // target: menu item
+        Paint = 5,  // target: paint box
+        Tick = 6,   // target: timer
+        Close = 7,  // the page is going away
+        Wake = 8,   // a modal box or dialog has an answer
+    };
+    std::int32_t kind = None;
+    std::int32_t target = 0;
+    std::int32_t button = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t shift = 0;
+};
+
+class WebPort final : public forms::Port {
+  public:
+    WebPort();
+    ~WebPort() override;
+    WebPort(const WebPort&) = delete;
+    WebPort& operator=(const WebPort&) = delete;
+
+    void createWindow(forms::TForm& form) override;
+    void showWindow(forms::TForm& form) override;
+    void runMessageLoop() override;
+    void processMessages() override;
+    void waitForEvents(std::uint32_t timeoutMs) override;
+    void quit() override;
+    void destroyWindow(forms::TForm& form) override;
+    void captionChanged(forms::TControl& control) override;
+    void timerChanged(forms::TTimer& timer) override;
+    void invalidate(forms::TControl& control) override;
+    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
+    std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
+    void messageBox(const std::string& text, const std::string& caption,
+                    forms::MessageBoxIcon icon) override;
+    bool executeFileDialog(forms::TFileDialog& dialog) override;
+
+  private:
+    int idOf(forms::TComponent& component);
+    forms::TComponent* componentOf(std::int32_t id) const;
+    void buildControls(const forms::TWinControl& parent, int parentId);
+    void registerComponents(forms::TComponent& owner);
+    // Shows what was drawn: every changed paint-box face goes to its canvas. Runs before each
+    // return to the browser, which is the only time the page can show anything.
+    void showDrawing();
+    // Dispatches the events waiting in the page's queue; input is dropped under a modal box.
+    void dispatchWaiting();
+    void dispatch(const PageEvent& event);
+    // Runs the loop of a modal box or dialog until the page reports its request answered.
+    void runModal(int request);
+    // After a handler: hands the files written by a confirmed save to the browser.
+    void deliverSaves();
+
+    std::vector<forms::TComponent*> components_;  // a component's number is its index
+    std::map<const forms::TComponent*, int> ids_;
+    std::map<const forms::TPaintBox*, std::unique_ptr<PixelDevice>> faces_;
+    forms::TForm* form_ = nullptr;
+    bool quitRequested_ = false;
+    int modalDepth_ = 0;
+    struct PendingSave {
+        std::string path;
+        int request;
+    };
+    std::vector<PendingSave> pendingSaves_;
+    bool timeFormatRead_ = false;
+};
+
+}  // namespace webport

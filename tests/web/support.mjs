@@ -1,0 +1,271 @@
+// What the browser tests share: Chromium through puppeteer-core, the loopback server of the split
+// page, a frozen page clock, the desktop reference program, saved-game texts and board pixels.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync, existsSync, readdirSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const webDir = resolve(process.env.ZELLBILD_WEB_DIR || 'build/web');
+export const referenceProgram = process.env.ZELLBILD_REFERENCE || '';
+const chromiumPath = process.env.ZELLBILD_CHROMIUM || '/usr/bin/chromium';
+
+// The page's clock stands still at this moment (UTC) unless a test moves it on.
+export const frozenEpochMs = Date.UTC(2026, 2, 14, 9, 30, 0, 250);
+
+// The paint box at its design size: board origin (66, 19), cell area from (216, 169).
+export const cellLeft = 216;
+export const cellTop = 169;
+export function cellCentre(column, row) {
+  return { x: cellLeft + 50 * (column - 1) + 25, y: cellTop + 50 * (row - 1) + 25 };
+}
+
+export function tempFolder() {
+  return mkdtempSync(join(tmpdir(), 'zellbild-web-'));
+}
+
+// ---- Saved games
+
+// A saved-game text: moves, the elapsed days as written by the program's real-number form, the
+// solution and player columns (each a string of 10 cell codes, row 1 first).
+export function savedGame({ moves, elapsed, solution, player }) {
+  const lines = [String(moves), elapsed, ...solution, ...player];
+  return lines.map((line) => line + '\r\n').join('');
+}
+
+// Bank picture 1, columns from the left, each from the top row down.
+export const pictureOne = [
+  '0010000000', '0111000000', '0101111100', '0111011111', '0000010101',
+  '0000010100', '0111011111', '0101111101', '0111000000', '0010000000',
+];
+export const emptyColumns = Array(10).fill('0000000000');
+
+// The clue string of a line of cell codes: one digit per run of 1s, "Z" for a full line.
+export function lineClue(cells) {
+  const runs = cells.join('').split(/[^1]+/).filter((run) => run.length > 0).map((run) => run.length);
+  if (runs.length === 0) return '0';
+  if (runs.length === 1 && runs[0] === 10) return 'Z';
+  return runs.join('');
+}
+
+export function writeGame(folder, name, text) {
+  const path = join(folder, name);
+  writeFileSync(path, text, 'latin1');
+  return path;
+}
+
+// ---- The desktop reference
+
+export function reference(...steps) {
+  if (!referenceProgram) throw new Error('ZELLBILD_REFERENCE names no reference program');
+  const output = execFileSync(referenceProgram, steps.map(String), { encoding: 'utf8' });
+  return JSON.parse(output);
+}
+
+export function readPpm(path) {
+  const bytes = readFileSync(path);
+  const header = bytes.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error(`${path} is no binary PPM`);
+  return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(header[0].length) };
+}
+
+// The desktop's board after the steps, as RGB bytes.
+export function referenceBoard(folder, ...steps) {
+  const out = join(folder, `board-${Math.random().toString(36).slice(2)}.ppm`);
+  const result = reference('--now', frozenEpochMs, ...steps, '--board', out);
+  return { ...result, board: readPpm(out) };
+}
+
+// ---- The browser
+
+export async function launchBrowser() {
+  return puppeteer.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--lang=de-DE', '--allow-file-access-from-files'],
+  });
+}
+
+const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+  '.wasm': 'application/wasm' };
+
+// Serves the split page on the loopback interface only.
+export async function serveSite(folder) {
+  const server = createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') || 'index.html';
+    const path = join(folder, name);
+    if (name.includes('..') || !existsSync(path)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': contentTypes[extname(path)] || 'application/octet-stream' });
+    response.end(readFileSync(path));
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) };
+}
+
+// Opens the page with a frozen clock (UTC, German locale) and waits for the first painted board.
+export async function openGame(browser, url, { beforeLoad, viewport } = {}) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.setViewport(viewport || { width: 1100, height: 800 });
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setLocaleOverride', { locale: 'de-DE' });
+  await page.emulateTimezone('UTC');
+  await page.evaluateOnNewDocument((start) => {
+    let offset = 0;
+    Date.now = () => start + offset;
+    window.zellbildTestClock = { advance(ms) { offset += ms; } };
+  }, frozenEpochMs);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  await page.goto(url);
+  await page.waitForFunction(() => Number(document.querySelector('canvas')?.dataset.frames) > 0, { timeout: 20000 });
+  page.zellbildErrors = errors;
+  return page;
+}
+
+export function component(page, name) {
+  return page.$(`[data-name="${name}"]`);
+}
+
+export async function frames(page) {
+  return page.$eval('canvas', (canvas) => Number(canvas.dataset.frames));
+}
+
+export async function movesLabel(page) {
+  return page.$eval('[data-name="L39"]', (label) => label.textContent);
+}
+
+export async function clockLabel(page) {
+  return page.$eval('[data-name="L2"]', (label) => label.textContent);
+}
+
+// A press on the paint box at one of its pixels, through the real mouse.
+export async function pressBoard(page, x, y, button = 'left') {
+  const canvas = await component(page, 'Pb1');
+  const box = await canvas.boundingBox();
+  const before = await frames(page);
+  const scale = box.width / 783;
+  await page.mouse.move(box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale);
+  await page.mouse.down({ button });
+  await page.mouse.up({ button });
+  await page.waitForFunction((n) => Number(document.querySelector('canvas').dataset.frames) > n, {}, before);
+}
+
+// The paint box's pixels as RGB bytes.
+export async function boardPixels(page) {
+  const base64 = await page.$eval('canvas', (canvas) => {
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 4) {
+      binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    }
+    return btoa(binary);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+export async function cellColour(page, column, row) {
+  const { x, y } = cellCentre(column, row);
+  return page.$eval('canvas', (canvas, px, py) => Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
+}
+
+// The text cells of the clues drawn for a solution (columns of cell codes), where the browser's
+// glyphs stand and the desktop reference draws none: column clues one character each,
+// right-aligned 15 pixels left of the column's right edge and growing upward from y0 + 115 in
+// steps of 29; row clues as one text ending at x0 + 140, 8 pixels below the row's top.
+export async function clueCells(page, solution) {
+  const x0 = 66;
+  const y0 = 19;
+  const texts = [];
+  for (let c = 1; c <= 10; ++c) {
+    const clue = lineClue(solution[c - 1].split(''));
+    for (let k = 1; k <= clue.length; ++k) {
+      texts.push({ text: clue[k - 1], right: x0 + 135 + 50 * c, top: y0 + 115 - 29 * (clue.length - k) });
+    }
+  }
+  for (let r = 1; r <= 10; ++r) {
+    const clue = lineClue(solution.map((column) => column[r - 1]));
+    texts.push({ text: clue, right: x0 + 140, top: y0 + 108 + 50 * r });
+  }
+  return page.evaluate((list) => {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = 'bold 29px "Zellbild Sans"';
+    return list.map(({ text, right, top }) => {
+      const metrics = context.measureText(text);
+      const width = Math.round(metrics.width);
+      const height = Math.ceil(metrics.fontBoundingBoxAscent) + Math.ceil(metrics.fontBoundingBoxDescent);
+      return { left: right - width, top, right, bottom: top + height };
+    });
+  }, texts);
+}
+
+// The pixels where two boards differ, leaving out the given cells.
+export function differingPixels(web, desktop, width, height, excluded) {
+  const differences = [];
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      if (excluded.some((cell) => x >= cell.left && x < cell.right && y >= cell.top && y < cell.bottom)) continue;
+      const at = (y * width + x) * 3;
+      if (web[at] !== desktop[at] || web[at + 1] !== desktop[at + 1] || web[at + 2] !== desktop[at + 2]) {
+        differences.push({ x, y, web: [...web.subarray(at, at + 3)], desktop: [...desktop.subarray(at, at + 3)] });
+      }
+    }
+  }
+  return differences;
+}
+
+// Loads a saved game through the page's file chooser (or cancels it when path is null).
+export async function loadThroughChooser(page, path) {
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), (await component(page, 'Button2')).click()]);
+  if (path === null) {
+    await chooser.cancel();
+  } else {
+    await chooser.accept([path]);
+  }
+}
+
+// The open message box: its title, text and whether it shows the stop icon.
+export async function waitForMessageBox(page) {
+  await page.waitForSelector('dialog[open] .zb-dialog-text', { timeout: 10000 });
+  return page.$eval('dialog[open]', (dialog) => ({
+    caption: dialog.querySelector('.zb-dialog-title').textContent,
+    text: dialog.querySelector('.zb-dialog-text').textContent,
+    stop: dialog.querySelector('.zb-icon') !== null,
+  }));
+}
+
+export async function closeMessageBox(page) {
+  await page.click('dialog[open] .zb-dialog-button');
+  await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+}
+
+export async function noMessageBoxWithin(page, ms) {
+  await new Promise((done) => setTimeout(done, ms));
+  return (await page.$('dialog[open]')) === null;
+}
+
+// Lets the browser's downloads of a page land in a folder.
+export async function downloadsInto(page, folder) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+}
+
+export async function waitForFile(folder, name, timeoutMs = 10000) {
+  const path = join(folder, name);
+  const start = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    if (existsSync(path) && !readdirSync(folder).some((entry) => entry.endsWith('.crdownload'))) {
+      return readFileSync(path);
+    }
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  throw new Error(`no download ${name} in ${folder}`);
+}
+
+export function removeFolder(folder) {
+  rmSync(folder, { recursive: true, force: true });
+}
