@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/forms/port.h"
-#include "platform/forms/raster.h"
+#include "platform/ports/common/raster.h"
 
 namespace webport {
 
@@ -48,7 +48,7 @@ class PixelDevice final : public forms::CanvasDevice {
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;
-    forms::PixelRaster raster_{&pixelOf};
+    ports::PixelRaster raster_{&pixelOf};
     bool changed_ = true;
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/ports/common/time_pattern.h"
 #include "platform/ports/platform_port.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
@@ -143,7 +144,7 @@ void useBrowserTimeFormat() {
         start = end + 1;
     }
     if (parts.size() == 3) {
-        rtl::setLongTimeFormat(rtl::parseLongTimeFormat(parts[0], parts[1], parts[2]));
+        rtl::setLongTimeFormat(ports::parseLongTimeFormat(parts[0], parts[1], parts[2]));
     }
 }
 
