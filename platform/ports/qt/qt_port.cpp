@@ -32,6 +32,8 @@
 
 #include "platform/ports/common/time_pattern.h"
 #include "platform/ports/platform_port.h"
+#include "platform/ports/qt/memo_widget.h"
+#include "platform/ports/qt/screen_centre.h"
 #include "platform/rtl/datetime.h"
 
 namespace qtport {
@@ -476,7 +478,7 @@ QWidget* QtPort::createControl(TControl& control, QWidget* parentWidget) {
                          [button] { deliver([button] { button->Click(); }); });
         widget = push;
     } else if (auto* memo = dynamic_cast<forms::TMemo*>(&control)) {
-        auto* edit = new QPlainTextEdit(parentWidget);
+        auto* edit = new MemoWidget(parentWidget);
         QStringList lines;
         for (const std::string& line : memo->Lines.Strings) {
             lines << fromUtf8(line);
@@ -550,13 +552,7 @@ void QtPort::showWindow(TForm& form) {
     }
     window->adjustSize();
     if (form.Position == forms::TPosition::poScreenCenter && !window->isVisible()) {
-        // The frame is centred as far as its size is known before the window is shown; where
-        // only the window manager knows it (X11), the window's own size stands in for it and the
-        // frame lands off centre by half its border.
-        const QSize frame = window->frameGeometry().size();
-        const QRect area = window->screen()->availableGeometry();
-        window->move(area.x() + (area.width() - frame.width()) / 2,
-                     area.y() + (area.height() - frame.height()) / 2);
+        moveToScreenCentre(*window);
     }
     window->show();
     const auto tabOrder = form.TabOrderList();
@@ -695,7 +691,7 @@ QWidget* QtPort::dialogParent() const {
 
 void QtPort::messageBox(const std::string& text, const std::string& caption,
                         forms::MessageBoxIcon icon) {
-    QMessageBox box(dialogParent());
+    ScreenCentredMessageBox box(dialogParent());
     box.setWindowTitle(fromUtf8(caption));
     box.setTextFormat(Qt::PlainText);  // an exception's text is shown as it is, never as markup
     box.setText(fromUtf8(text));

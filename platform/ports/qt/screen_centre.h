@@ -1,0 +1,25 @@
+// Placing windows and boxes in the middle of the screen on Qt.
+#pragma once
+
+#include <QMessageBox>
+
+class QWidget;
+
+namespace qtport {
+
+// Moves a window so that its frame is centred on the available area of its screen. Where only
+// the window manager knows the frame (X11, before the window is shown), the window's own size
+// stands in for it and the frame lands off centre by half its border.
+void moveToScreenCentre(QWidget& window);
+
+// The plain message box, centred on the screen as the classic box is. Qt would centre it on its
+// parent window, which differs as soon as the main window was moved.
+class ScreenCentredMessageBox final : public QMessageBox {
+  public:
+    explicit ScreenCentredMessageBox(QWidget* parent) : QMessageBox(parent) {}
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+}  // namespace qtport
