@@ -32,11 +32,17 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
 build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
 windows_packages=(cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest)
 # The page: Emscripten with the machine's Node.js, the fonts it ships and the tool that cuts them.
-web_packages=(cmake emscripten nodejs npm fonttools python3 fonts-dejavu-core)
+web_packages=(cmake emscripten fonttools python3 fonts-dejavu-core)
 # What the packages are made with (dpkg-shlibdeps is in dpkg-dev), and what checks them.
 package_tools=(dpkg-dev nsis)
 package_checks=(lintian desktop-file-utils appstream shared-mime-info man-db p7zip-full icoutils
     unzip file xvfb xauth xdotool imagemagick wine wine64)
+
+# npm from Debian only where no Node.js brings its own: a Node.js from elsewhere ships npm inside
+# its nodejs package, and Debian's npm conflicts with that package.
+need_npm() {
+    command -v npm >/dev/null 2>&1 || need_packages nodejs npm
+}
 
 # Builds the Debian package and the Windows installers and archives into build/packages/.
 make_packages() {
@@ -63,6 +69,7 @@ test)
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
         xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-i686 wine wine64 icoutils \
         "${web_packages[@]}" chromium
+    need_npm
     # The sanitizer build with every test, the layer rule and the format check; the saved-game
     # reader under libFuzzer for about a minute; both Windows programs checked, the x86_64 one
     # and its test programs run under Wine; the page built and played in headless Chromium
@@ -88,6 +95,7 @@ windows)
     ;;
 web)
     need_packages "${web_packages[@]}"
+    need_npm
     cmake --preset web
     cmake --build --preset web
     echo "Open build/web/zellbild.html in a browser, or serve build/web/site/."
