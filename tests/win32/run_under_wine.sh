@@ -182,7 +182,8 @@ wait_for 10 has_colour "$x2" "$y1" "#FF0000" && pass "right press gives the red 
 [ "$(pixel $((x2 - 15)) "$y1")" = "#FFFFFF" ] && pass "the mark is a small dot" ||
     fail "the mark is a small dot"
 
-# The centre colours of the 100 cells from one screenshot, column by column, as RRGGBB.
+# The centre colours of the 100 cells, column by column, as RRGGBB: from a screenshot of the whole
+# screen taken earlier ($1), or from one taken now.
 board_cells() {
     local format="" c r
     for c in 1 2 3 4 5 6 7 8 9 10; do
@@ -190,14 +191,18 @@ board_cells() {
             format+="%[hex:u.p{$(cell_centre_x "$c"),$(cell_centre_y "$r")}] "
         done
     done
-    import -window root -crop "${client_width}x${client_height}+$X+$client_top" +repage \
-        -depth 8 png:- 2>/dev/null | convert - -format "$format" info: 2>/dev/null
+    if [ -n "${1:-}" ]; then
+        convert "$1" -crop "${client_width}x${client_height}+$X+$client_top" +repage -depth 8 \
+            -format "$format" info: 2>/dev/null
+    else
+        import -window root -crop "${client_width}x${client_height}+$X+$client_top" +repage \
+            -depth 8 png:- 2>/dev/null | convert - -format "$format" info: 2>/dev/null
+    fi
 }
 # Cells other than the player's two that show orange: the revealed solution.
 revealed_cells() {
-    board_cells | tr ' ' '\n' | awk 'NR != 1 && NR != 11 && $0 == "FFC000"' | wc -l
+    board_cells "$@" | tr ' ' '\n' | awk 'NR != 1 && NR != 11 && $0 == "FFC000"' | wc -l
 }
-overlay_shown() { [ "$(revealed_cells)" -gt 0 ]; }
 overlay_gone() {
     local cells
     cells=$(board_cells)
@@ -206,11 +211,25 @@ overlay_gone() {
 }
 
 # "Lösung" draws the solution over the board on the paint box itself, outside any paint message,
-# and the board comes back after the two-second wait. The first check must catch the overlay
-# within those two seconds, so it polls from the click on.
+# and the board comes back after the two-second wait. Screenshots are only taken during those two
+# seconds (raw, unread) and read afterwards, so that a busy machine that needs longer to read one
+# than the overlay stays still sees it.
 solution_x=$((112 + 89 / 2)) solution_y=$((88 + 25 / 2))
+frames="$work/reveal-frames"
+mkdir -p "$frames"
 xdotool mousemove $((X + solution_x)) $((client_top + solution_y)) click 1
-if wait_for 2 overlay_shown; then
+reveal_clicked=$SECONDS
+frame=0
+while ((SECONDS - reveal_clicked < 3)); do
+    frame=$((frame + 1))
+    import -window root -depth 8 "$frames/$frame.miff" 2>/dev/null || true
+done
+overlay_seen=false
+for shot in "$frames"/*.miff; do
+    [ -e "$shot" ] && [ "$(revealed_cells "$shot")" -gt 0 ] && { overlay_seen=true; break; }
+done
+rm -rf "$frames"
+if $overlay_seen; then
     pass "\"Lösung\" shows the solution on screen"
 else
     fail "\"Lösung\" shows the solution on screen"
