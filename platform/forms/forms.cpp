@@ -19,13 +19,9 @@ Port& currentPort() {
     return Application->port();
 }
 
-}  // namespace
-
-TColor ColorToRGB(TColor color) {
-    if ((color & clSystemColor) != clSystemColor) {
-        return color & 0x00FFFFFF;
-    }
-    switch (color & 0xFF) {
+// The system colours of the standard Windows theme.
+TColor classicSystemColor(int index) {
+    switch (index) {
         case 15:  // button face
             return 0xF0F0F0;
         case 5:   // window
@@ -34,6 +30,23 @@ TColor ColorToRGB(TColor color) {
         default:  // window text and the rest of the dark system colours
             return 0x000000;
     }
+}
+
+}  // namespace
+
+TColor Port::systemColor(int index) const {
+    return classicSystemColor(index);
+}
+
+TColor ColorToRGB(TColor color) {
+    if ((color & clSystemColor) != clSystemColor) {
+        return color & 0x00FFFFFF;
+    }
+    const int index = static_cast<int>(color & 0xFF);
+    // Outside a running application (a design being checked) the classic values serve.
+    const TColor rgb =
+        Application != nullptr ? Application->port().systemColor(index) : classicSystemColor(index);
+    return rgb & 0x00FFFFFF;
 }
 
 // ---- TComponent

@@ -22,8 +22,8 @@ constexpr TColor clSystemColor = 0xFF000000;
 constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clBtnFace = clSystemColor | 15;
 
-// The RGB value of a colour; system colours get the classic values of the current Windows theme
-// (button face 240, 240, 240; window text black).
+// The RGB value of a colour; system colours get the platform's current colours through the
+// application's port (on the standard Windows theme button face 240, 240, 240, window text black).
 TColor ColorToRGB(TColor color);
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -120,6 +120,11 @@ class Port {
     // Runs the dialog modally. On OK stores the chosen path (UTF-8, the default extension added
     // to a name typed without one) in dialog.FileName and returns true; on cancel returns false.
     virtual bool executeFileDialog(TFileDialog& dialog) = 0;
+
+    // The RGB value of a system colour (index as in the Windows colour table) in the platform's
+    // current theme, so that a high-contrast theme is followed. The default answers with the
+    // classic values of the standard Windows theme, as a port without a theme of its own does.
+    virtual TColor systemColor(int index) const;
 };
 
 }  // namespace forms

@@ -736,6 +736,25 @@ bool QtPort::executeFileDialog(forms::TFileDialog& dialog) {
     return true;
 }
 
+forms::TColor QtPort::systemColor(int index) const {
+    // The application palette carries the desktop's theme, a high-contrast one included.
+    const QPalette palette = QApplication::palette();
+    QColor colour;
+    switch (index) {
+        case 8:  // window text
+            colour = palette.color(QPalette::Active, QPalette::WindowText);
+            break;
+        case 15:  // button face
+            colour = palette.color(QPalette::Active, QPalette::Button);
+            break;
+        default:
+            return forms::Port::systemColor(index);
+    }
+    return static_cast<forms::TColor>(colour.red()) |
+           static_cast<forms::TColor>(colour.green()) << 8 |
+           static_cast<forms::TColor>(colour.blue()) << 16;
+}
+
 }  // namespace qtport
 
 namespace ports {

@@ -52,6 +52,7 @@ class QtPort final : public forms::Port {
     void messageBox(const std::string& text, const std::string& caption,
                     forms::MessageBoxIcon icon) override;
     bool executeFileDialog(forms::TFileDialog& dialog) override;
+    forms::TColor systemColor(int index) const override;
 
   private:
     void buildControls(const forms::TWinControl& parent, QWidget* parentWidget, int clientWidth,

@@ -865,4 +865,10 @@ bool Win32Port::executeFileDialog(forms::TFileDialog& dialog) {
     return true;
 }
 
+forms::TColor Win32Port::systemColor(int index) const {
+    // The system's current colours, a high-contrast theme's included. COLORREF is 0x00BBGGRR,
+    // as the component colours are.
+    return static_cast<forms::TColor>(GetSysColor(index)) & 0xFFFFFF;
+}
+
 }  // namespace win32port

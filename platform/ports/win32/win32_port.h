@@ -54,6 +54,7 @@ class Win32Port final : public forms::Port {
     void messageBox(const std::string& text, const std::string& caption,
                     forms::MessageBoxIcon icon) override;
     bool executeFileDialog(forms::TFileDialog& dialog) override;
+    forms::TColor systemColor(int index) const override;
 
     // The native window of a control, or nullptr before createWindow and after destroyWindow.
     HWND windowOf(const forms::TControl& control) const;
