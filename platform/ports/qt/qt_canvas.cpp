@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <utility>
 
 namespace qtport {
 
@@ -36,52 +35,35 @@ namespace {
 // A white-to-be image of the given size. The paint box's face and the renderer's bitmap are about
 // 2 MB each; on Linux their pages come from one populated mapping, because touching fresh memory
 // page by page costs one page fault per 4 KiB, and those faults were the largest single cost of
-// the first paint. The mapping of the last image freed is kept for the next one of its size (the
-// renderer makes a bitmap for every paint). The image is the same either way.
-#if defined(Q_OS_LINUX) && defined(MAP_POPULATE)
-struct Mapping {
-    void* memory = nullptr;
-    std::size_t bytes = 0;
-};
-
-// Only the user-interface thread makes and frees images.
-Mapping spareMapping;
-
-void releaseMapping(void* info) {
-    auto* mapping = static_cast<Mapping*>(info);
-    if (spareMapping.memory == nullptr) {
-        spareMapping = *mapping;
-    } else {
-        munmap(mapping->memory, mapping->bytes);
-    }
-    delete mapping;
-}
-#endif
-
+// the first paint. The image is the same either way.
 QImage newImage(int width, int height) {
 #if defined(Q_OS_LINUX) && defined(MAP_POPULATE)
     const std::size_t bytesPerLine = static_cast<std::size_t>(width) * 4;
     const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
     if (bytesPerLine <= static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()) &&
         bytes / bytesPerLine == static_cast<std::size_t>(height)) {
-        Mapping mapping;
-        if (spareMapping.memory != nullptr && spareMapping.bytes == bytes) {
-            std::swap(mapping, spareMapping);
-        } else {
-            mapping.memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-            mapping.bytes = bytes;
-        }
-        if (mapping.memory != MAP_FAILED) {
-            auto* owned = new Mapping(mapping);
-            QImage image(static_cast<uchar*>(mapping.memory), width, height,
-                         static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32, releaseMapping,
-                         owned);
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory != MAP_FAILED) {
+            struct Mapping {
+                void* memory;
+                std::size_t bytes;
+            };
+            auto* mapping = new Mapping{memory, bytes};
+            QImage image(
+                static_cast<uchar*>(memory), width, height, static_cast<qsizetype>(bytesPerLine),
+                QImage::Format_RGB32,
+                [](void* info) {
+                    auto* unmapped = static_cast<Mapping*>(info);
+                    munmap(unmapped->memory, unmapped->bytes);
+                    delete unmapped;
+                },
+                mapping);
             if (!image.isNull()) {
                 return image;
             }
-            munmap(mapping.memory, mapping.bytes);  // QImage took nothing it would give back
-            delete owned;
+            munmap(memory, bytes);  // QImage took nothing it would give back
+            delete mapping;
         }
     }
 #endif
