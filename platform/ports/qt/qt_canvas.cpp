@@ -35,9 +35,17 @@ namespace {
 // A white-to-be image of the given size. The paint box's face and the renderer's bitmap are about
 // 2 MB each; on Linux their pages come from one populated mapping, because touching fresh memory
 // page by page costs one page fault per 4 KiB, and those faults were the largest single cost of
-// the first paint. The image is the same either way.
+// the first paint. Only the first two images (the face and the first paint's bitmap) are made so:
+// the renderer makes a bitmap on every paint, and a fresh mapping each time would cost every paint
+// those faults again, where the allocator hands the next bitmap the memory the last one freed.
+// The image is the same either way.
 QImage newImage(int width, int height) {
 #if defined(Q_OS_LINUX) && defined(MAP_POPULATE)
+    static int populatedImagesLeft = 2;  // the window system's thread makes every image
+    if (populatedImagesLeft == 0) {
+        return QImage(width, height, QImage::Format_RGB32);
+    }
+    --populatedImagesLeft;
     const std::size_t bytesPerLine = static_cast<std::size_t>(width) * 4;
     const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
     if (bytesPerLine <= static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()) &&
