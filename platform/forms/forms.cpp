@@ -49,6 +49,32 @@ TColor ColorToRGB(TColor color) {
     return rgb & 0x00FFFFFF;
 }
 
+TShortCut ShortCut(std::uint16_t key, TShiftState shift) {
+    if (key > 0xFF) {
+        return 0;
+    }
+    auto shortCut = static_cast<TShortCut>(key);
+    if (shift & ssShift) {
+        shortCut |= scShift;
+    }
+    if (shift & ssCtrl) {
+        shortCut |= scCtrl;
+    }
+    if (shift & ssAlt) {
+        shortCut |= scAlt;
+    }
+    return shortCut;
+}
+
+std::uint16_t ShortCutKey(TShortCut shortCut) {
+    return shortCut & 0xFF;
+}
+
+TShiftState ShortCutShiftState(TShortCut shortCut) {
+    return ((shortCut & scShift) ? ssShift : 0u) | ((shortCut & scCtrl) ? ssCtrl : 0u) |
+           ((shortCut & scAlt) ? ssAlt : 0u);
+}
+
 // ---- TComponent
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
@@ -168,10 +194,57 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    if (left == Left && top == Top && width == Width && height == Height) {
+        return;
+    }
+    const bool resized = width != Width || height != Height;
     Left = left;
     Top = top;
     Width = width;
     Height = height;
+    if (Application != nullptr) {
+        Application->port().boundsChanged(*this);
+    }
+    if (resized) {
+        if (auto* container = dynamic_cast<TWinControl*>(this)) {
+            container->AlignControls();
+        }
+    }
+    // An aligned control sized from outside: its parent puts it back in line, as the library
+    // does (the new width of a left-aligned control moves what stands right of it).
+    if (Align != TAlign::alNone && parent_ != nullptr && !parent_->aligning_) {
+        parent_->AlignControls();
+    }
+}
+
+void TWinControl::AlignControls() {
+    if (aligning_) {
+        return;
+    }
+    aligning_ = true;
+    const TRect client = ClientRect();
+    TRect rest = client;
+    std::vector<TControl*> leftAligned;
+    for (TControl* control : controls_) {
+        if (control->Visible && control->Align == TAlign::alLeft) {
+            leftAligned.push_back(control);
+        }
+    }
+    std::stable_sort(leftAligned.begin(), leftAligned.end(),
+                     [](const TControl* a, const TControl* b) { return a->Left < b->Left; });
+    for (TControl* control : leftAligned) {
+        // A left-aligned control keeps its width even where the parent is narrower.
+        const int width = control->Width;
+        control->SetBounds(rest.Left, rest.Top, width, std::max(rest.Bottom - rest.Top, 0));
+        rest.Left += std::max(width, 0);
+    }
+    for (TControl* control : controls_) {
+        if (control->Visible && control->Align == TAlign::alClient) {
+            control->SetBounds(rest.Left, rest.Top, std::max(rest.Right - rest.Left, 0),
+                               std::max(rest.Bottom - rest.Top, 0));
+        }
+    }
+    aligning_ = false;
 }
 
 const TFont& TControl::EffectiveFont() const {
@@ -196,7 +269,7 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
     TabStop = true;
 }
 
-void TButton::Click() {
+void TButton::Click() noexcept {
     if (OnClick) {
         Application->Guard([this] { OnClick(this); });
     }
@@ -217,16 +290,27 @@ TPaintBox::TPaintBox(TComponent* owner)
       canvas_([this]() -> CanvasDevice& { return currentPort().controlDevice(*this); }) {}
 
 void TPaintBox::Invalidate() {
-    currentPort().invalidate(*this);
+    if (!paintPending_) {
+        paintPending_ = currentPort().schedulePaint(*this);
+    }
 }
 
-void TPaintBox::Paint() {
+void TPaintBox::DispatchPendingPaint() noexcept {
+    if (!paintPending_) {
+        return;
+    }
+    // Cleared first: a paint handler that invalidates again asks for one more paint.
+    paintPending_ = false;
+    Paint();
+}
+
+void TPaintBox::Paint() noexcept {
     if (OnPaint) {
         Application->Guard([this] { OnPaint(this); });
     }
 }
 
-void TPaintBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+void TPaintBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) noexcept {
     if (OnMouseDown) {
         Application->Guard([&, this] { OnMouseDown(this, button, shift, x, y); });
     }
@@ -254,7 +338,7 @@ void TTimer::SetInterval(unsigned milliseconds) {
     }
 }
 
-void TTimer::Timer() {
+void TTimer::Timer() noexcept {
     // A tick that was already queued when the timer went off is dropped, as the window system's
     // timer messages stop with the timer.
     if (enabled_ && OnTimer) {
@@ -262,7 +346,7 @@ void TTimer::Timer() {
     }
 }
 
-void TMenuItem::Click() {
+void TMenuItem::Click() noexcept {
     if (OnClick) {
         Application->Guard([this] { OnClick(this); });
     }
@@ -270,6 +354,52 @@ void TMenuItem::Click() {
 
 bool TFileDialog::Execute() {
     return currentPort().executeFileDialog(*this);
+}
+
+namespace {
+
+std::string withoutBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::vector<TFileFilterEntry> parseFileFilter(const std::string& filter) {
+    std::vector<TFileFilterEntry> entries;
+    if (filter.empty()) {
+        return entries;
+    }
+    const std::vector<std::string> parts = split(filter, '|');
+    for (size_t at = 0; at + 1 < parts.size(); at += 2) {
+        TFileFilterEntry entry{parts[at], {}};
+        for (const std::string& mask : split(parts[at + 1], ';')) {
+            if (std::string trimmed = withoutBlanks(mask); !trimmed.empty()) {
+                entry.Masks.push_back(std::move(trimmed));
+            }
+        }
+        if (!entry.Masks.empty()) {
+            entries.push_back(std::move(entry));
+        }
+    }
+    return entries;
 }
 
 std::string applyDefaultExtension(const std::string& name, const std::string& ext) {
@@ -287,7 +417,16 @@ std::string applyDefaultExtension(const std::string& name, const std::string& ex
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
 
-bool TForm::IsShortCut(TShortCut shortCut) {
+void TForm::SetClientSize(int width, int height) {
+    if (width == ClientWidth && height == ClientHeight) {
+        return;
+    }
+    ClientWidth = width;
+    ClientHeight = height;
+    AlignControls();
+}
+
+bool TForm::IsShortCut(TShortCut shortCut) noexcept {
     if (Menu == nullptr) {
         return false;
     }
@@ -301,13 +440,34 @@ bool TForm::IsShortCut(TShortCut shortCut) {
     return false;
 }
 
-void TForm::Close() {
+void TForm::Close() noexcept {
     if (Application != nullptr && Application->MainForm() == this) {
         Application->Terminate();
     }
 }
 
 namespace {
+
+// Visits every control of the tree below parent, each before its own children.
+void forEachControl(const TWinControl& parent, const std::function<void(TControl&)>& visit) {
+    for (TControl* control : parent.Controls()) {
+        visit(*control);
+        if (const auto* child = dynamic_cast<const TWinControl*>(control)) {
+            forEachControl(*child, visit);
+        }
+    }
+}
+
+// Aligns the children of every container, top down, whether or not a size changed: the bounds
+// the design gave need not agree with the alignment.
+void alignTree(TWinControl& form) {
+    form.AlignControls();
+    forEachControl(form, [](TControl& control) {
+        if (auto* container = dynamic_cast<TWinControl*>(&control)) {
+            container->AlignControls();
+        }
+    });
+}
 
 void collectTabStops(const TWinControl& parent, std::vector<TWinControl*>& out) {
     std::vector<TWinControl*> children;
@@ -357,6 +517,8 @@ void TApplication::adoptForm(std::unique_ptr<TForm> form) {
     if (mainForm_ == nullptr) {
         mainForm_ = &created;
     }
+    // The window is made where the alignment puts every control.
+    alignTree(created);
     port_.createWindow(created);
     if (created.OnCreate) {
         Guard([&created] { created.OnCreate(&created); });
@@ -376,6 +538,12 @@ void TApplication::ShowMainForm() {
         return;
     }
     port_.showWindow(*mainForm_);
+    // A window just shown has nothing on its paint boxes yet: each is painted once from the loop.
+    forEachControl(*mainForm_, [](TControl& control) {
+        if (auto* paintBox = dynamic_cast<TPaintBox*>(&control)) {
+            paintBox->Invalidate();
+        }
+    });
     if (mainForm_->OnShow) {
         Guard([this] { mainForm_->OnShow(mainForm_); });
     }

@@ -38,13 +38,26 @@ constexpr TShiftState ssRight = 1u << 4;
 constexpr TShiftState ssMiddle = 1u << 5;
 constexpr TShiftState ssDouble = 1u << 6;
 
-// A keyboard shortcut: a virtual key code, plus modifier bits.
+// A keyboard shortcut: a Windows virtual-key code in the low byte, plus modifier bits.
 using TShortCut = std::uint16_t;
 constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
-constexpr TShortCut vkReturn = 13;
-constexpr TShortCut vkEscape = 27;
+// The virtual-key codes the ports translate; letters and digits are their ASCII codes.
+constexpr std::uint16_t vkBack = 8;
+constexpr std::uint16_t vkTab = 9;
+constexpr std::uint16_t vkReturn = 13;
+constexpr std::uint16_t vkEscape = 27;
+constexpr std::uint16_t vkSpace = 32;
+constexpr std::uint16_t vkF1 = 0x70;
+
+// The shortcut of a key pressed with the Shift, Ctrl and Alt of a shift state (the mouse
+// buttons and the double-click flag play no part); 0, which names no shortcut, for a key code
+// beyond one byte.
+TShortCut ShortCut(std::uint16_t key, TShiftState shift);
+// The key and the shift state (Shift, Ctrl and Alt) a shortcut is made of: ShortCut's inverse.
+std::uint16_t ShortCutKey(TShortCut shortCut);
+TShiftState ShortCutShiftState(TShortCut shortCut);
 
 class TObject {
   public:
@@ -182,7 +195,12 @@ class TControl : public TComponent {
     TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* parent);
 
+    // Moves and sizes the control. A new size realigns its own children; an aligned control
+    // moved from outside its parent's alignment has the parent realign; once the window exists
+    // the port places the native window.
     void SetBounds(int left, int top, int width, int height);
+    // The area the children are placed in, in the control's own coordinates.
+    virtual TRect ClientRect() const { return TRect{0, 0, Width, Height}; }
     int Left = 0;
     int Top = 0;
     int Width = 0;
@@ -213,9 +231,16 @@ class TWinControl : public TControl {
     // The child controls, in the order they were given this parent.
     const std::vector<TControl*>& Controls() const { return controls_; }
 
+    // Places the aligned children in the client area, as the component library does: the
+    // visible left-aligned controls, by their Left, each take their width off the left of what
+    // remains and the whole height; a client-aligned control fills the rest. Controls without
+    // alignment keep their bounds. A child whose size changes aligns its own children.
+    void AlignControls();
+
   private:
     friend class TControl;
     std::vector<TControl*> controls_;
+    bool aligning_ = false;
 };
 
 class TPanel : public TWinControl {
@@ -236,7 +261,7 @@ class TButton : public TWinControl {
     explicit TButton(TComponent* owner);
     TNotifyEvent OnClick;
     // A click by the user (or the keyboard); runs OnClick inside the application's guard.
-    void Click();
+    void Click() noexcept;
 };
 
 class TMemo : public TWinControl {
@@ -264,15 +289,20 @@ class TPaintBox : public TControl {
     TCanvas& Canvas() { return canvas_; }
     TNotifyEvent OnPaint;
     TMouseEvent OnMouseDown;
-    // Requests a repaint from the window system.
+    // Requests a repaint: the paint is pending until the port runs it from its event loop. A
+    // paint box invalidated again before then is painted once.
     void Invalidate();
-    // The window system's paint request; runs OnPaint inside the application's guard.
-    void Paint();
+    bool PaintPending() const { return paintPending_; }
+    // Called by the port from its loop: runs the pending paint, if there still is one.
+    void DispatchPendingPaint() noexcept;
+    // Runs OnPaint inside the application's guard.
+    void Paint() noexcept;
     // A mouse button went down at (x, y) relative to the paint box.
-    void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) noexcept;
 
   private:
     TCanvas canvas_;
+    bool paintPending_ = false;
 };
 
 class TTimer : public TComponent {
@@ -284,7 +314,7 @@ class TTimer : public TComponent {
     void SetInterval(unsigned milliseconds);
     TNotifyEvent OnTimer;
     // A tick from the window system; runs OnTimer inside the guard while the timer is on.
-    void Timer();
+    void Timer() noexcept;
 
   private:
     bool enabled_ = true;
@@ -299,7 +329,7 @@ class TMenuItem : public TComponent {
     bool Visible = true;
     TNotifyEvent OnClick;
     // Chosen in the menu or by its shortcut; runs OnClick inside the guard.
-    void Click();
+    void Click() noexcept;
 };
 
 class TMainMenu : public TComponent {
@@ -315,7 +345,7 @@ class TFileDialog : public TComponent {
     TFileDialog(TComponent* owner, Kind kind) : TComponent(owner), DialogKind(kind) {}
     const Kind DialogKind;
     std::string DefaultExt;  // without the dot
-    std::string Filter;      // "Description|pattern" pairs joined by "|"
+    std::string Filter;      // "Description|masks" pairs joined by "|", masks joined by ";"
     std::string FileName;    // the name last chosen, proposed again
     // Runs the dialog modally; true when the user confirmed a name (then in FileName).
     bool Execute();
@@ -330,6 +360,18 @@ class TSaveDialog : public TFileDialog {
   public:
     explicit TSaveDialog(TComponent* owner) : TFileDialog(owner, Kind::Save) {}
 };
+
+// One entry of a file dialog's filter: "Zellbild (*.zbd)" with the masks {"*.zbd"}.
+struct TFileFilterEntry {
+    std::string Description;
+    std::vector<std::string> Masks;
+    bool operator==(const TFileFilterEntry&) const = default;
+};
+
+// Reads "Description|masks|Description|masks...": the masks of an entry are separated by ";"
+// and stripped of blanks; an entry without a mask, and a description without its masks at the
+// end, are left out.
+std::vector<TFileFilterEntry> parseFileFilter(const std::string& filter);
 
 // "name" with ".ext" added when the last path segment has no extension; ext without its dot.
 std::string applyDefaultExtension(const std::string& name, const std::string& ext);
@@ -354,10 +396,15 @@ class TForm : public TWinControl {
     TNotifyEvent OnShow;
     TNotifyEvent OnDestroy;
 
+    // The client area: ClientWidth x ClientHeight, below the menu bar.
+    TRect ClientRect() const override { return TRect{0, 0, ClientWidth, ClientHeight}; }
+    // Gives the client area a new size and realigns the controls on it.
+    void SetClientSize(int width, int height);
+
     // Finds the menu item with this shortcut (visible or not) and clicks it; true if one acted.
-    bool IsShortCut(TShortCut shortCut);
+    bool IsShortCut(TShortCut shortCut) noexcept;
     // Closes the window: the message loop ends once the handler in progress has returned.
-    void Close();
+    void Close() noexcept;
     // The tab-stop controls in tab order.
     std::vector<TWinControl*> TabOrderList() const;
 };

@@ -77,14 +77,26 @@ class CanvasDevice {
 
 enum class MessageBoxIcon { None, Stop };
 
-// A window system. The component layer calls it; it calls back into the components
-// (TButton::Click, TPaintBox::Paint and MouseDown, TTimer::Timer, TForm::IsShortCut,
-// TForm::Close), which guard every handler, so no exception ever reaches the port.
+// A window system: the one interface between the components and a toolkit. Each port implements
+// it once (headless for the tests, Qt, Win32, the browser).
+//
+// The components call the port; the port calls back into them from its event loop:
+// TButton::Click, TPaintBox::DispatchPendingPaint and MouseDown, TTimer::Timer,
+// TMenuItem::Click, TForm::IsShortCut and TForm::Close. These callbacks are noexcept: each runs
+// the program's handler inside TApplication::Guard, which turns an exception into the error box,
+// so a port wraps them in no guard of its own.
+//
+// Layout is the components' work: alignment is computed in forms before createWindow and again
+// whenever a parent's size changes; the port places each native window at the control's Left,
+// Top, Width and Height, and sizes the client area of a form to ClientWidth x ClientHeight.
+// Shortcuts reach the components as TShortCut (ShortCut encodes a key and its shift state), a
+// file dialog's filter is read with parseFileFilter, text is UTF-8, converted at the port's edge.
 class Port {
   public:
     virtual ~Port() = default;
 
-    // Creates the native window of the form and of every component, not yet visible.
+    // Creates the native window of the form and of every component, not yet visible, each at its
+    // control's bounds.
     virtual void createWindow(TForm& form) = 0;
     // Makes the form visible, centred on the screen the first time.
     virtual void showWindow(TForm& form) = 0;
@@ -103,10 +115,17 @@ class Port {
 
     // A control's caption changed.
     virtual void captionChanged(TControl& control) = 0;
+    // A control's bounds changed after its native window was made (a realignment): the port
+    // moves and sizes the native window to match. Controls without a native window are ignored.
+    virtual void boundsChanged(TControl& control) = 0;
     // A timer was switched on or off, or its interval changed.
     virtual void timerChanged(TTimer& timer) = 0;
-    // The control is to be repainted soon: its paint event is dispatched from the loop.
-    virtual void invalidate(TControl& control) = 0;
+    // The paint box has a paint pending (TPaintBox::Invalidate keeps the flag and asks once,
+    // however often it is invalidated): the port arranges for paintBox.DispatchPendingPaint() to
+    // run from its event loop, never inside a native paint event, where the handler could neither
+    // open a box nor run the loop. Returns false when the paint box has no native window, so
+    // there is nothing to paint on and nothing was arranged.
+    virtual bool schedulePaint(TPaintBox& paintBox) = 0;
 
     // The device that draws straight onto the face of a paint box; what is drawn shows at once.
     virtual CanvasDevice& controlDevice(TPaintBox& paintBox) = 0;
@@ -119,6 +138,7 @@ class Port {
                             MessageBoxIcon icon) = 0;
     // Runs the dialog modally. On OK stores the chosen path (UTF-8, the default extension added
     // to a name typed without one) in dialog.FileName and returns true; on cancel returns false.
+    // The dialog's Filter is read with parseFileFilter.
     virtual bool executeFileDialog(TFileDialog& dialog) = 0;
 
     // The RGB value of a system colour (index as in the Windows colour table) in the platform's

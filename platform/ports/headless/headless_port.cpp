@@ -127,11 +127,11 @@ HeadlessPort::~HeadlessPort() {
 }
 
 void HeadlessPort::enqueue(Event event) {
-    if (event.paintTarget != nullptr || event.timerTarget != nullptr) {
-        // The window system keeps at most one repaint and one tick of a timer waiting.
+    if (event.timerTarget != nullptr) {
+        // The window system keeps at most one tick of a timer waiting (a paint box's paints are
+        // kept to one by its pending flag).
         for (const Event& waiting : queue_) {
-            if ((event.paintTarget != nullptr && waiting.paintTarget == event.paintTarget) ||
-                (event.timerTarget != nullptr && waiting.timerTarget == event.timerTarget)) {
+            if (waiting.timerTarget == event.timerTarget) {
                 return;
             }
         }
@@ -141,13 +141,13 @@ void HeadlessPort::enqueue(Event event) {
 
 void HeadlessPort::postPress(forms::TPaintBox& box, forms::TMouseButton button, int x, int y,
                              forms::TShiftState shift) {
-    enqueue(Event{true, nullptr, nullptr,
-                  [&box, button, x, y, shift] { box.MouseDown(button, shift, x, y); }});
+    enqueue(
+        Event{true, nullptr, [&box, button, x, y, shift] { box.MouseDown(button, shift, x, y); }});
 }
 
 void HeadlessPort::postKey(forms::TShortCut key) {
     // Every key goes to the form's shortcuts before any control sees it.
-    enqueue(Event{true, nullptr, nullptr, [this, key] {
+    enqueue(Event{true, nullptr, [this, key] {
                       if (form_ != nullptr) {
                           form_->IsShortCut(key);
                       }
@@ -155,19 +155,21 @@ void HeadlessPort::postKey(forms::TShortCut key) {
 }
 
 void HeadlessPort::postClick(forms::TButton& button) {
-    enqueue(Event{true, nullptr, nullptr, [&button] { button.Click(); }});
+    enqueue(Event{true, nullptr, [&button] { button.Click(); }});
 }
 
 void HeadlessPort::postMenu(forms::TMenuItem& item) {
-    enqueue(Event{true, nullptr, nullptr, [&item] { item.Click(); }});
+    enqueue(Event{true, nullptr, [&item] { item.Click(); }});
 }
 
 void HeadlessPort::postPaint(forms::TPaintBox& box) {
-    enqueue(Event{false, &box, nullptr, [&box] { box.Paint(); }});
+    // The window system asks for the paint box to be painted: the same pending paint as the
+    // program's own invalidation, so the two come out as one paint.
+    box.Invalidate();
 }
 
 void HeadlessPort::postClose() {
-    enqueue(Event{true, nullptr, nullptr, [this] {
+    enqueue(Event{true, nullptr, [this] {
                       if (form_ != nullptr) {
                           form_->Close();
                       }
@@ -215,7 +217,7 @@ void HeadlessPort::queueDue() {
     for (auto& [timer, due] : timerDue_) {
         if (reachedDue(due, now)) {
             forms::TTimer* target = timer;
-            enqueue(Event{false, nullptr, target, [target] { target->Timer(); }});
+            enqueue(Event{false, target, [target] { target->Timer(); }});
             due = now + std::max(target->Interval(), 1u);
         }
     }
@@ -261,28 +263,8 @@ void HeadlessPort::createWindow(forms::TForm& form) {
     }
 }
 
-namespace {
-
-void collectPaintBoxes(const forms::TWinControl& parent, std::vector<forms::TPaintBox*>& out) {
-    for (forms::TControl* control : parent.Controls()) {
-        if (auto* box = dynamic_cast<forms::TPaintBox*>(control)) {
-            out.push_back(box);
-        }
-        if (auto* child = dynamic_cast<forms::TWinControl*>(control)) {
-            collectPaintBoxes(*child, out);
-        }
-    }
-}
-
-}  // namespace
-
-void HeadlessPort::showWindow(forms::TForm& form) {
+void HeadlessPort::showWindow(forms::TForm&) {
     visible_ = true;
-    std::vector<forms::TPaintBox*> boxes;
-    collectPaintBoxes(form, boxes);
-    for (forms::TPaintBox* box : boxes) {
-        postPaint(*box);
-    }
 }
 
 void HeadlessPort::runMessageLoop() {
@@ -344,10 +326,19 @@ void HeadlessPort::timerChanged(forms::TTimer& timer) {
     }
 }
 
-void HeadlessPort::invalidate(forms::TControl& control) {
-    if (auto* box = dynamic_cast<forms::TPaintBox*>(&control)) {
-        postPaint(*box);
+void HeadlessPort::boundsChanged(forms::TControl&) {}
+
+bool HeadlessPort::schedulePaint(forms::TPaintBox& paintBox) {
+    // Only a paint box on the form whose window was made has something to paint on.
+    const forms::TControl* top = &paintBox;
+    while (top->Parent() != nullptr) {
+        top = top->Parent();
     }
+    if (form_ == nullptr || top != form_) {
+        return false;
+    }
+    enqueue(Event{false, nullptr, [&paintBox] { paintBox.DispatchPendingPaint(); }});
+    return true;
 }
 
 RecordingDevice& HeadlessPort::screen(forms::TPaintBox& box) {

@@ -107,6 +107,7 @@ class HeadlessPort : public forms::Port {
     void postKey(forms::TShortCut key);
     void postClick(forms::TButton& button);
     void postMenu(forms::TMenuItem& item);
+    // An exposure: the window system asks for the paint box to be painted.
     void postPaint(forms::TPaintBox& box);
     void postClose();
     // Posts an event (one of the post* calls above) once the clock has advanced by delayMs.
@@ -142,7 +143,8 @@ class HeadlessPort : public forms::Port {
     void destroyWindow(forms::TForm& form) override;
     void captionChanged(forms::TControl& control) override;
     void timerChanged(forms::TTimer& timer) override;
-    void invalidate(forms::TControl& control) override;
+    void boundsChanged(forms::TControl& control) override;
+    bool schedulePaint(forms::TPaintBox& paintBox) override;
     forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
     std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
     void messageBox(const std::string& text, const std::string& caption,
@@ -152,8 +154,7 @@ class HeadlessPort : public forms::Port {
   private:
     struct Event {
         bool isInput = false;
-        forms::TPaintBox* paintTarget = nullptr;  // set for repaints, which are coalesced
-        forms::TTimer* timerTarget = nullptr;     // set for ticks, which are coalesced
+        forms::TTimer* timerTarget = nullptr;  // set for ticks, which are coalesced
         std::function<void()> dispatch;
     };
     struct Delayed {

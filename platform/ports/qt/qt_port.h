@@ -7,6 +7,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/ports/qt/qt_canvas.h"
+#include "platform/ports/qt/qt_widgets.h"
 
 class QApplication;
 class QEventLoop;
@@ -15,8 +16,6 @@ class QTimer;
 class QWidget;
 
 namespace qtport {
-
-class KeyShortcutFilter;
 
 // Realises forms on Qt. Needs a QApplication: the port makes one when none exists (and then owns
 // it), so tests can keep one application for many ports.
@@ -46,7 +45,8 @@ class QtPort final : public forms::Port {
     void destroyWindow(forms::TForm& form) override;
     void captionChanged(forms::TControl& control) override;
     void timerChanged(forms::TTimer& timer) override;
-    void invalidate(forms::TControl& control) override;
+    void boundsChanged(forms::TControl& control) override;
+    bool schedulePaint(forms::TPaintBox& paintBox) override;
     forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
     std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
     void messageBox(const std::string& text, const std::string& caption,
@@ -55,9 +55,7 @@ class QtPort final : public forms::Port {
     forms::TColor systemColor(int index) const override;
 
   private:
-    void buildControls(const forms::TWinControl& parent, QWidget* parentWidget, int clientWidth,
-                       int clientHeight);
-    QWidget* createControl(forms::TControl& control, QWidget* parentWidget);
+    void buildControls(const forms::TWinControl& parent, QWidget* parentWidget);
     void registerTimers(const forms::TComponent& owner);
     void forgetComponents(const forms::TComponent& owner);
     QWidget* dialogParent() const;

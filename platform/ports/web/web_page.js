@@ -41,8 +41,9 @@ var ZellbildPage = (function () {
   }
 
   function push(event) {
-    // The window system keeps at most one repaint of a control and one tick of a timer waiting.
-    if (event.kind === PAINT || event.kind === TICK) {
+    // The window system keeps at most one tick of a timer waiting (a paint box's paints are kept
+    // to one by the program).
+    if (event.kind === TICK) {
       for (var i = 0; i < queue.length; ++i) {
         if (queue[i].kind === event.kind && queue[i].target === event.target) {
           return;
@@ -115,14 +116,13 @@ var ZellbildPage = (function () {
 
   function onKeyDown(event) {
     if (!page.window || modalCount > 0 || event.isComposing) return;
-    var code = (event.keyCode & 0xFF) | (event.shiftKey ? 0x2000 : 0) |
-      (event.ctrlKey ? 0x4000 : 0) | (event.altKey ? 0x8000 : 0);
-    if (!shortcuts.has(code)) return;
+    var shift = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
+    if (!shortcuts.has(event.keyCode + ':' + shift)) return;
     // The window's shortcuts come before the focused control: Enter on a focused button starts a
     // new game and does not press the button, and never breaks a line in the memo.
     event.preventDefault();
     event.stopPropagation();
-    push({ kind: KEY, x: code });
+    push({ kind: KEY, x: event.keyCode, shift: shift });
   }
 
   function createWindow(id, name, caption, width, height, color) {
@@ -155,8 +155,8 @@ var ZellbildPage = (function () {
     layout();
   }
 
-  function addMenuItem(id, name, caption, visible, shortcut) {
-    if (shortcut) shortcuts.add(shortcut);
+  function addMenuItem(id, name, caption, visible, key, shift) {
+    if (key) shortcuts.add(key + ':' + shift);
     if (!visible) return;  // its shortcut acts all the same
     var item = document.createElement('button');
     item.type = 'button';
@@ -235,6 +235,16 @@ var ZellbildPage = (function () {
     if (!visible) element.style.display = 'none';
     (elements.get(parentId) || page.client).appendChild(element);
     elements.set(id, element);
+  }
+
+  // A control moved or sized by the alignment after it was made; a label keeps its own width.
+  function setBounds(id, left, top, width, height) {
+    var element = elements.get(id);
+    if (!element) return;
+    element.style.left = left + 'px';
+    element.style.top = top + 'px';
+    if (element.className !== 'zb-label') element.style.width = width + 'px';
+    element.style.height = height + 'px';
   }
 
   function setLines(id, text, readOnly, wordWrap, border) {
@@ -698,7 +708,7 @@ var ZellbildPage = (function () {
     hasEvents: function () { return queue.length > 0; },
     post: function (kind, target) { push({ kind: kind, target: target }); },
     createWindow: createWindow, addMenuItem: addMenuItem, createControl: createControl,
-    setLines: setLines, setTabIndex: setTabIndex, setCaption: setCaption, showWindow: showWindow,
+    setBounds: setBounds, setLines: setLines, setTabIndex: setTabIndex, setCaption: setCaption, showWindow: showWindow,
     destroyWindow: destroyWindow, setTimer: setTimer, showPixels: showPixels,
     textOut: textOut, textWidth: textWidth,
     messageBox: messageBox, openFile: openFile, saveFile: saveFile, deliverSave: deliverSave,

@@ -46,13 +46,17 @@ EM_JS(int, zb_has_events, (), {
 EM_JS(void, zb_post, (int kind, int target), {
     ZellbildPage.post(kind, target);
 });
+EM_JS(void, zb_set_bounds, (int id, int left, int top, int width, int height), {
+    ZellbildPage.setBounds(id, left, top, width, height);
+});
 EM_JS(void, zb_create_window, (int id, const char* name, const char* caption, int width, int height,
                                std::uint32_t color), {
     ZellbildPage.createWindow(id, UTF8ToString(name), UTF8ToString(caption), width, height, color);
 });
 EM_JS(void, zb_add_menu_item, (int id, const char* name, const char* caption, int visible,
-                               int shortcut), {
-    ZellbildPage.addMenuItem(id, UTF8ToString(name), UTF8ToString(caption), visible !== 0, shortcut);
+                               int key, int shift), {
+    ZellbildPage.addMenuItem(id, UTF8ToString(name), UTF8ToString(caption), visible !== 0, key,
+                             shift);
 });
 EM_JS(void, zb_create_control, (int id, int parentId, const char* name, int kind, int left, int top,
                                 int width, int height, const char* fontName, int fontHeight,
@@ -159,27 +163,15 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The file patterns of a "Description|pattern" filter as the chooser's accept list (".zbd").
+// The extensions of a dialog's filter masks ("*.zbd") as the chooser's accept list (".zbd").
 std::string acceptList(const forms::TFileDialog& dialog) {
     std::string accept;
-    std::size_t at = 0;
-    int field = 0;
-    while (at <= dialog.Filter.size()) {
-        const std::size_t bar = std::min(dialog.Filter.find('|', at), dialog.Filter.size());
-        if (field % 2 == 1) {
-            const std::string patterns = dialog.Filter.substr(at, bar - at);
-            std::size_t from = 0;
-            while (from <= patterns.size()) {
-                const std::size_t semicolon = std::min(patterns.find(';', from), patterns.size());
-                std::string pattern = patterns.substr(from, semicolon - from);
-                if (pattern.starts_with("*.") && pattern.size() > 2) {
-                    accept += (accept.empty() ? "" : ",") + pattern.substr(1);
-                }
-                from = semicolon + 1;
+    for (const forms::TFileFilterEntry& entry : forms::parseFileFilter(dialog.Filter)) {
+        for (const std::string& mask : entry.Masks) {
+            if (mask.starts_with("*.") && mask.size() > 2) {
+                accept += (accept.empty() ? "" : ",") + mask.substr(1);
             }
         }
-        ++field;
-        at = bar + 1;
     }
     if (accept.empty() && !dialog.DefaultExt.empty()) {
         accept = "." + dialog.DefaultExt;
@@ -243,8 +235,10 @@ void WebPort::createWindow(forms::TForm& form) {
                      forms::ColorToRGB(form.Color));
     if (form.Menu != nullptr) {
         for (forms::TMenuItem* item : form.Menu->Items) {
+            // The page tells a shortcut's key at once, before the event reaches a control.
             zb_add_menu_item(idOf(*item), item->Name.c_str(), item->Caption.c_str(),
-                             item->Visible ? 1 : 0, item->ShortCut);
+                             item->Visible ? 1 : 0, forms::ShortCutKey(item->ShortCut),
+                             static_cast<int>(forms::ShortCutShiftState(item->ShortCut)));
         }
     }
     buildControls(form, formId);
@@ -299,11 +293,6 @@ void WebPort::showWindow(forms::TForm& form) {
     const auto tabOrder = form.TabOrderList();
     const int focusId = tabOrder.empty() ? -1 : idOf(*tabOrder.front());
     zb_show_window(idOf(form), focusId);
-    for (const auto& [component, id] : ids_) {
-        if (dynamic_cast<const forms::TPaintBox*>(component) != nullptr) {
-            zb_post(PageEvent::Paint, id);
-        }
-    }
 }
 
 void WebPort::showDrawing() {
@@ -335,7 +324,8 @@ void WebPort::dispatch(const PageEvent& event) {
             break;
         case PageEvent::Key:
             if (form_ != nullptr) {
-                form_->IsShortCut(static_cast<forms::TShortCut>(event.x));
+                form_->IsShortCut(forms::ShortCut(static_cast<std::uint16_t>(event.x),
+                                                  static_cast<forms::TShiftState>(event.shift)));
             }
             break;
         case PageEvent::Click:
@@ -350,7 +340,7 @@ void WebPort::dispatch(const PageEvent& event) {
             break;
         case PageEvent::Paint:
             if (auto* box = dynamic_cast<forms::TPaintBox*>(target)) {
-                box->Paint();
+                box->DispatchPendingPaint();
             }
             break;
         case PageEvent::Tick:
@@ -445,11 +435,20 @@ void WebPort::timerChanged(forms::TTimer& timer) {
              timer.Enabled() && timer.Interval() > 0 ? 1 : 0);
 }
 
-void WebPort::invalidate(forms::TControl& control) {
+void WebPort::boundsChanged(forms::TControl& control) {
     const auto found = ids_.find(&control);
-    if (found != ids_.end() && dynamic_cast<forms::TPaintBox*>(&control) != nullptr) {
-        zb_post(PageEvent::Paint, found->second);
+    if (found != ids_.end()) {
+        zb_set_bounds(found->second, control.Left, control.Top, control.Width, control.Height);
     }
+}
+
+bool WebPort::schedulePaint(forms::TPaintBox& paintBox) {
+    const auto found = ids_.find(&paintBox);
+    if (found == ids_.end()) {
+        return false;
+    }
+    zb_post(PageEvent::Paint, found->second);
+    return true;
 }
 
 forms::CanvasDevice& WebPort::controlDevice(forms::TPaintBox& paintBox) {

@@ -18,7 +18,7 @@ struct PageEvent {
     enum Kind : std::int32_t {
         None = 0,
         Press = 1,  // target: paint box; button, x, y, shift
-        Key = 2,    // x: the shortcut code
+        Key = 2,    // x: the virtual-key code, shift: its Shift, Alt and Ctrl
         Click = 3,  // target: button
         Menu = 4,   // target: menu item
         Paint = 5,  // target: paint box
@@ -50,7 +50,8 @@ class WebPort final : public forms::Port {
     void destroyWindow(forms::TForm& form) override;
     void captionChanged(forms::TControl& control) override;
     void timerChanged(forms::TTimer& timer) override;
-    void invalidate(forms::TControl& control) override;
+    void boundsChanged(forms::TControl& control) override;
+    bool schedulePaint(forms::TPaintBox& paintBox) override;
     forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
     std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
     void messageBox(const std::string& text, const std::string& caption,

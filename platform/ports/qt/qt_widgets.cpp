@@ -1,0 +1,258 @@
+// The Qt widgets that stand for the components, and the making of each control's widget.
+#include "platform/ports/qt/qt_widgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+#include "platform/ports/qt/memo_widget.h"
+
+namespace qtport {
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toUtf8(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+namespace {
+
+QColor colorOf(forms::TColor color) {
+    return QColor(toQRgb(forms::ColorToRGB(color)));
+}
+
+void setTextColor(QWidget& widget, forms::TColor color, QPalette::ColorRole role) {
+    QPalette palette = widget.palette();
+    palette.setColor(role, colorOf(color));
+    widget.setPalette(palette);
+}
+
+forms::TShiftState shiftStateOf(Qt::KeyboardModifiers modifiers) {
+    forms::TShiftState shift = 0;
+    shift |= (modifiers & Qt::ShiftModifier) ? forms::ssShift : 0u;
+    shift |= (modifiers & Qt::AltModifier) ? forms::ssAlt : 0u;
+    shift |= (modifiers & Qt::ControlModifier) ? forms::ssCtrl : 0u;
+    return shift;
+}
+
+// The Windows virtual-key code of a Qt key; 0 for keys that no shortcut can name.
+std::uint16_t virtualKeyOf(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        return forms::vkReturn;
+    }
+    if (key == Qt::Key_Escape) {
+        return forms::vkEscape;
+    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        return forms::vkTab;
+    }
+    if (key == Qt::Key_Backspace) {
+        return forms::vkBack;
+    }
+    if (key == Qt::Key_Space) {
+        return forms::vkSpace;
+    }
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        return static_cast<std::uint16_t>(key);  // Qt uses the ASCII codes, as Windows does
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return static_cast<std::uint16_t>(forms::vkF1 + (key - Qt::Key_F1));
+    }
+    return 0;
+}
+
+QEvent::Type pendingPaintType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+}  // namespace
+
+void setBackground(QWidget& widget, forms::TColor color, QPalette::ColorRole role) {
+    QPalette palette = widget.palette();
+    palette.setColor(role, colorOf(color));
+    if (role != QPalette::Window) {
+        palette.setColor(QPalette::Window, colorOf(color));
+    }
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+// ---- PaintBoxWidget
+
+PaintBoxWidget::PaintBoxWidget(forms::TPaintBox& box, int width, int height, QWidget* parent)
+    : QWidget(parent), box_(box), face_(width, height) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    face_.setChangedCallback([this] { update(); });
+}
+
+void PaintBoxWidget::postPendingPaint() {
+    QCoreApplication::postEvent(this, new QEvent(pendingPaintType()));
+}
+
+bool PaintBoxWidget::event(QEvent* event) {
+    if (event->type() == pendingPaintType()) {
+        box_.DispatchPendingPaint();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void PaintBoxWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), face_.image(), event->rect());
+}
+
+void PaintBoxWidget::mousePressEvent(QMouseEvent* event) {
+    press(*event, 0);
+}
+
+void PaintBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    press(*event, forms::ssDouble);
+}
+
+void PaintBoxWidget::press(const QMouseEvent& event, forms::TShiftState shift) {
+    forms::TMouseButton button;
+    switch (event.button()) {
+        case Qt::LeftButton:
+            button = forms::TMouseButton::mbLeft;
+            break;
+        case Qt::RightButton:
+            button = forms::TMouseButton::mbRight;
+            break;
+        case Qt::MiddleButton:
+            button = forms::TMouseButton::mbMiddle;
+            break;
+        default:
+            return;  // the classic mouse-down event knows these three buttons only
+    }
+    const Qt::MouseButtons held = event.buttons();
+    shift |= shiftStateOf(event.modifiers());
+    shift |= (held & Qt::LeftButton) ? forms::ssLeft : 0u;
+    shift |= (held & Qt::RightButton) ? forms::ssRight : 0u;
+    shift |= (held & Qt::MiddleButton) ? forms::ssMiddle : 0u;
+    const QPoint at = event.position().toPoint();
+    box_.MouseDown(button, shift, at.x(), at.y());
+}
+
+// ---- FormWindow
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    form_.Close();
+}
+
+// ---- KeyShortcutFilter
+
+bool KeyShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    const auto found = forms_.find(widget->window());
+    if (found == forms_.end()) {
+        return false;
+    }
+    // A key the focused control ignores travels on to its parents; it is offered once, on its
+    // way to the first receiver.
+    QWidget* firstReceiver = QApplication::focusWidget();
+    if (firstReceiver == nullptr || firstReceiver->window() != widget->window()) {
+        firstReceiver = widget->window();
+    }
+    if (widget != firstReceiver) {
+        return false;
+    }
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    const std::uint16_t virtualKey = virtualKeyOf(key.key());
+    if (virtualKey == 0) {
+        return false;
+    }
+    return found->second->IsShortCut(forms::ShortCut(virtualKey, shiftStateOf(key.modifiers())));
+}
+
+// ---- The controls' widgets
+
+QWidget* createControlWidget(forms::TControl& control, QWidget* parentWidget) {
+    const forms::FontState font = control.EffectiveFont().state();
+    QWidget* widget = nullptr;
+    if (auto* box = dynamic_cast<forms::TPaintBox*>(&control)) {
+        widget = new PaintBoxWidget(*box, control.Width, control.Height, parentWidget);
+    } else if (dynamic_cast<forms::TLabel*>(&control) != nullptr) {
+        auto* label = new QLabel(parentWidget);
+        label->setTextFormat(Qt::PlainText);  // a caption is text, never markup
+        label->setMargin(0);
+        label->setIndent(0);
+        label->setFocusPolicy(Qt::NoFocus);
+        setBackground(*label, control.Color, QPalette::Window);
+        setTextColor(*label, font.color, QPalette::WindowText);
+        widget = label;
+    } else if (auto* button = dynamic_cast<forms::TButton*>(&control)) {
+        auto* push = new QPushButton(fromUtf8(control.Caption()), parentWidget);
+        push->setAutoDefault(false);
+        push->setFocusPolicy(control.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        QObject::connect(push, &QPushButton::clicked, [button] { button->Click(); });
+        widget = push;
+    } else if (auto* memo = dynamic_cast<forms::TMemo*>(&control)) {
+        auto* edit = new MemoWidget(parentWidget);
+        QStringList lines;
+        for (const std::string& line : memo->Lines.Strings) {
+            lines << fromUtf8(line);
+        }
+        edit->setPlainText(lines.join(QLatin1Char('\n')));
+        edit->setReadOnly(memo->ReadOnly);
+        if (memo->BorderStyle == forms::TBorderStyle::bsNone) {
+            edit->setFrameStyle(QFrame::NoFrame);
+        }
+        edit->setLineWrapMode(memo->WordWrap ? QPlainTextEdit::WidgetWidth
+                                             : QPlainTextEdit::NoWrap);
+        if (memo->ScrollBars == forms::TScrollStyle::ssNone) {
+            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+        // Tab moves on instead of typing a tab; a memo that is no tab stop still takes the
+        // focus from a click, so it stays editable.
+        edit->setTabChangesFocus(true);
+        edit->setFocusPolicy(control.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        // The classic memo keeps its text about a pixel from its edge, Qt about four.
+        edit->document()->setDocumentMargin(1);
+        setBackground(*edit, control.Color, QPalette::Base);
+        setTextColor(*edit, font.color, QPalette::Text);
+        widget = edit;
+    } else if (auto* list = dynamic_cast<forms::TListBox*>(&control)) {
+        auto* items = new QListWidget(parentWidget);
+        // A list box the design hides stays hidden (no port call shows a control later), so its
+        // lines, read by the program from the component, would only cost time at start-up.
+        if (control.Visible) {
+            QStringList lines;
+            lines.reserve(list->Items.Count());
+            for (const std::string& line : list->Items.Strings) {
+                lines << fromUtf8(line);
+            }
+            items->addItems(lines);
+        }
+        items->setFocusPolicy(control.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        setBackground(*items, control.Color, QPalette::Base);
+        widget = items;
+    } else {
+        // Panels, and any other container: a plain area of its colour.
+        widget = new QWidget(parentWidget);
+        setBackground(*widget, control.Color, QPalette::Window);
+    }
+    widget->setFont(fontFor(font));
+    widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
+    return widget;
+}
+
+}  // namespace qtport
