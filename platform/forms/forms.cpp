@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 namespace forms {
-
-TApplication* Application = nullptr;
 
 namespace {
 
@@ -217,6 +216,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     }
 }
 
+void ForEachControl(const TWinControl& parent, const std::function<void(TControl&)>& visit) {
+    for (TControl* control : parent.Controls()) {
+        visit(*control);
+        if (const auto* child = dynamic_cast<const TWinControl*>(control)) {
+            ForEachControl(*child, visit);
+        }
+    }
+}
+
 void TWinControl::AlignControls() {
     if (aligning_) {
         return;
@@ -356,63 +364,6 @@ bool TFileDialog::Execute() {
     return currentPort().executeFileDialog(*this);
 }
 
-namespace {
-
-std::string withoutBlanks(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            return parts;
-        }
-        start = end + 1;
-    }
-}
-
-}  // namespace
-
-std::vector<TFileFilterEntry> parseFileFilter(const std::string& filter) {
-    std::vector<TFileFilterEntry> entries;
-    if (filter.empty()) {
-        return entries;
-    }
-    const std::vector<std::string> parts = split(filter, '|');
-    for (size_t at = 0; at + 1 < parts.size(); at += 2) {
-        TFileFilterEntry entry{parts[at], {}};
-        for (const std::string& mask : split(parts[at + 1], ';')) {
-            if (std::string trimmed = withoutBlanks(mask); !trimmed.empty()) {
-                entry.Masks.push_back(std::move(trimmed));
-            }
-        }
-        if (!entry.Masks.empty()) {
-            entries.push_back(std::move(entry));
-        }
-    }
-    return entries;
-}
-
-std::string applyDefaultExtension(const std::string& name, const std::string& ext) {
-    if (name.empty() || ext.empty()) {
-        return name;
-    }
-    const size_t segmentStart = name.find_last_of("/\\");
-    const size_t dot = name.find_last_of('.');
-    const bool hasExtension =
-        dot != std::string::npos && (segmentStart == std::string::npos || dot > segmentStart);
-    return hasExtension ? name : name + "." + ext;
-}
-
 // ---- TForm
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
@@ -424,6 +375,17 @@ void TForm::SetClientSize(int width, int height) {
     ClientWidth = width;
     ClientHeight = height;
     AlignControls();
+}
+
+void TForm::Realign() {
+    // Top down, whether or not a size changed: the bounds the design gave need not agree with
+    // the alignment.
+    AlignControls();
+    ForEachControl(*this, [](TControl& control) {
+        if (auto* container = dynamic_cast<TWinControl*>(&control)) {
+            container->AlignControls();
+        }
+    });
 }
 
 bool TForm::IsShortCut(TShortCut shortCut) noexcept {
@@ -447,27 +409,6 @@ void TForm::Close() noexcept {
 }
 
 namespace {
-
-// Visits every control of the tree below parent, each before its own children.
-void forEachControl(const TWinControl& parent, const std::function<void(TControl&)>& visit) {
-    for (TControl* control : parent.Controls()) {
-        visit(*control);
-        if (const auto* child = dynamic_cast<const TWinControl*>(control)) {
-            forEachControl(*child, visit);
-        }
-    }
-}
-
-// Aligns the children of every container, top down, whether or not a size changed: the bounds
-// the design gave need not agree with the alignment.
-void alignTree(TWinControl& form) {
-    form.AlignControls();
-    forEachControl(form, [](TControl& control) {
-        if (auto* container = dynamic_cast<TWinControl*>(&control)) {
-            container->AlignControls();
-        }
-    });
-}
 
 void collectTabStops(const TWinControl& parent, std::vector<TWinControl*>& out) {
     std::vector<TWinControl*> children;
@@ -493,118 +434,6 @@ std::vector<TWinControl*> TForm::TabOrderList() const {
     std::vector<TWinControl*> list;
     collectTabStops(*this, list);
     return list;
-}
-
-// ---- TApplication
-
-TApplication::TApplication(Port& port) : port_(port) {
-    Application = this;
-}
-
-TApplication::~TApplication() {
-    // Forms die before the application object they report to.
-    while (!forms_.empty()) {
-        forms_.pop_back();
-    }
-    if (Application == this) {
-        Application = nullptr;
-    }
-}
-
-void TApplication::adoptForm(std::unique_ptr<TForm> form) {
-    TForm& created = *form;
-    forms_.push_back(std::move(form));
-    if (mainForm_ == nullptr) {
-        mainForm_ = &created;
-    }
-    // The window is made where the alignment puts every control.
-    alignTree(created);
-    port_.createWindow(created);
-    if (created.OnCreate) {
-        Guard([&created] { created.OnCreate(&created); });
-    }
-}
-
-void TApplication::Run() {
-    if (mainForm_ != nullptr) {
-        ShowMainForm();
-        port_.runMessageLoop();
-    }
-    DestroyForms();
-}
-
-void TApplication::ShowMainForm() {
-    if (mainForm_ == nullptr) {
-        return;
-    }
-    port_.showWindow(*mainForm_);
-    // A window just shown has nothing on its paint boxes yet: each is painted once from the loop.
-    forEachControl(*mainForm_, [](TControl& control) {
-        if (auto* paintBox = dynamic_cast<TPaintBox*>(&control)) {
-            paintBox->Invalidate();
-        }
-    });
-    if (mainForm_->OnShow) {
-        Guard([this] { mainForm_->OnShow(mainForm_); });
-    }
-}
-
-void TApplication::DestroyForms() {
-    // On the way out every form is destroyed, the main form last; OnDestroy runs first.
-    while (!forms_.empty()) {
-        std::unique_ptr<TForm> form = std::move(forms_.back());
-        forms_.pop_back();
-        if (form->OnDestroy) {
-            TForm* raw = form.get();
-            Guard([raw] { raw->OnDestroy(raw); });
-        }
-        port_.destroyWindow(*form);
-        if (form.get() == mainForm_) {
-            mainForm_ = nullptr;
-        }
-    }
-}
-
-void TApplication::ProcessMessages() {
-    port_.processMessages();
-}
-
-void TApplication::WaitForEvents(std::uint32_t timeoutMs) {
-    port_.waitForEvents(timeoutMs);
-}
-
-void TApplication::Terminate() {
-    port_.quit();
-}
-
-void TApplication::Guard(const std::function<void()>& handler) noexcept {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowException(error.what());
-    } catch (...) {
-        ShowException("Unknown exception");
-    }
-}
-
-std::string exceptionBoxText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
-        return message + ".";
-    }
-    return message;
-}
-
-void TApplication::ShowException(const std::string& message) {
-    // The box itself runs a nested loop whose handlers are guarded again; an error here (out of
-    // memory while showing the box) must not escape into the window system.
-    try {
-        port_.messageBox(exceptionBoxText(message), Title, MessageBoxIcon::Stop);
-    } catch (...) {
-    }
-}
-
-void TApplication::ShowMessage(const std::string& text) {
-    port_.messageBox(text, Title, MessageBoxIcon::None);
 }
 
 }  // namespace forms

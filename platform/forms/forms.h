@@ -224,6 +224,9 @@ class TControl : public TComponent {
     std::string caption_;
 };
 
+// Visits every control below parent, each before its own children.
+void ForEachControl(const TWinControl& parent, const std::function<void(TControl&)>& visit);
+
 // A control that holds other controls.
 class TWinControl : public TControl {
   public:
@@ -400,6 +403,8 @@ class TForm : public TWinControl {
     TRect ClientRect() const override { return TRect{0, 0, ClientWidth, ClientHeight}; }
     // Gives the client area a new size and realigns the controls on it.
     void SetClientSize(int width, int height);
+    // Aligns the children of every container on the form, as before its window is made.
+    void Realign();
 
     // Finds the menu item with this shortcut (visible or not) and clicks it; true if one acted.
     bool IsShortCut(TShortCut shortCut) noexcept;

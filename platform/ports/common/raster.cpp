@@ -2,6 +2,7 @@
 #include "platform/ports/common/raster.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 namespace ports {
@@ -60,6 +61,19 @@ void PixelRaster::fillSpan(int x0, int x1, int y, TColor color) {
                 pixelOf_(color));
 }
 
+bool PixelRaster::holds(const TRect& area, TColor color) const {
+    const std::uint32_t pixel = pixelOf_(color);
+    for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, height_); ++y) {
+        const std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
+        for (int x = std::max(area.Left, 0); x < std::min(area.Right, width_); ++x) {
+            if (row[x] != pixel) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void PixelRaster::fillBlock(int x0, int y0, int x1, int y1, TColor color) {
     uniform_.reset();
     for (int y = std::max(y0, 0); y <= std::min(y1, height_ - 1); ++y) {
@@ -85,6 +99,10 @@ void PixelRaster::rectangle(const TRect& bounds, const PenState& pen, const Brus
                            std::min(bottom, height_)};
         if (!before || before->color != brush.color || !contains(before->area, inside)) {
             fillBlock(inside.Left, inside.Top, inside.Right - 1, inside.Bottom - 1, brush.color);
+        } else {
+            // The fill is left out on what is known of the pixels; whoever wrote them otherwise
+            // and kept that knowledge would show a stale picture here.
+            assert(holds(inside, brush.color));
         }
         if (inside.Left < inside.Right && inside.Top < inside.Bottom) {
             after = Uniform{inside, brush.color};

@@ -35,8 +35,11 @@ class PixelRaster {
 
     // An area known to hold one colour throughout: a solid rectangle of that colour drawn over
     // it leaves its fill out (the board's frames are white on a white bitmap, and skipping them
-    // saves a third of a frame's memory traffic). Every drawing operation keeps it up to date;
-    // whoever writes the pixels in another way forgets it or sets it anew.
+    // saves a third of a frame's memory traffic). The raster's own operations keep it up to
+    // date and attach() forgets it. A surface that writes its pixels in another way (text, a
+    // copy) must set it anew or forget it; debug builds check the pixels whenever the knowledge
+    // would leave a fill out, so a surface that forgets fails its tests instead of showing a
+    // stale picture.
     struct Uniform {
         forms::TRect area;  // right and bottom just outside
         forms::TColor color;
@@ -46,6 +49,8 @@ class PixelRaster {
 
   private:
     void fillSpan(int x0, int x1, int y, forms::TColor color);
+    // Whether every pixel of the area (clipped to the surface) holds the colour.
+    bool holds(const forms::TRect& area, forms::TColor color) const;
     template <class Inside>
     void paintConvexShape(const forms::TRect& bounds, const Inside& inside,
                           const forms::PenState& pen, const forms::BrushState& brush);

@@ -195,4 +195,24 @@ void GdiSurface::draw(int x, int y, forms::CanvasDevice& bitmap) {
     changed(RECT{x, y, x + source->width_, y + source->height_});
 }
 
+void PaintBoxSurface::showOnScreen(HDC target, const RECT& area) const {
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc(),
+           area.left, area.top, SRCCOPY);
+}
+
+void PaintBoxSurface::changed(const RECT& area) {
+    RECT visible{};
+    const RECT whole{0, 0, width(), height()};
+    if (!IntersectRect(&visible, &area, &whole)) {
+        return;
+    }
+    // Straight to the screen rather than through InvalidateRect: an invalidation would come back
+    // as WM_PAINT, which asks the program to render again, and the reveal would never show.
+    HDC screen = GetDC(window_);
+    if (screen != nullptr) {
+        showOnScreen(screen, visible);
+        ReleaseDC(window_, screen);
+    }
+}
+
 }  // namespace win32port

@@ -1,4 +1,5 @@
-// Drawing surfaces on GDI: an off-screen bitmap in a memory device context, and the fonts they use.
+// Drawing surfaces on GDI: an off-screen bitmap in a memory device context, the persistent
+// picture of a paint box, and the fonts they use.
 #pragma once
 
 #include <windows.h>
@@ -66,6 +67,22 @@ class GdiSurface : public forms::CanvasDevice {
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ originalBitmap_ = nullptr;
+};
+
+// The persistent picture of a paint box. The program draws into it outside any paint message
+// (the reveal, the renderer's copy), and what it draws goes to the screen at once; a paint
+// message only copies it back.
+class PaintBoxSurface : public GdiSurface {
+  public:
+    PaintBoxSurface(HWND window, int width, int height, FontCache& fonts)
+        : GdiSurface(width, height, fonts), window_(window) {}
+    void showOnScreen(HDC target, const RECT& area) const;
+
+  protected:
+    void changed(const RECT& area) override;
+
+  private:
+    HWND window_;
 };
 
 }  // namespace win32port

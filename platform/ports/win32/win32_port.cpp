@@ -2,203 +2,53 @@
 #include "platform/ports/win32/win32_port.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/ports/win32/utf16.h"
+#include "platform/ports/win32/win32_controls.h"
+#include "platform/ports/win32/win32_dialogs.h"
 #include "platform/rtl/sysutils.h"
 
 namespace win32port {
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"ZellbildForm";
-constexpr wchar_t kPanelClass[] = L"ZellbildPanel";
-constexpr wchar_t kPaintBoxClass[] = L"ZellbildPaintBox";
-
-// Posted to a paint box so that the program's paint handler runs from the loop and never inside
-// WM_PAINT: the handler may open a message box and run nested loops, which BeginPaint forbids.
-constexpr UINT kRenderMessage = WM_APP + 1;
+// Posted to a paint box with a pending paint, so that the program's paint handler runs from the
+// loop and never inside WM_PAINT: the handler may open a message box and run nested loops, which
+// BeginPaint forbids.
+constexpr UINT kPendingPaintMessage = WM_APP + 1;
 
 // A single fixed border with the system menu and the close box only.
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 
-// Handed to CreateWindowExW so that the window is known to the port from its first message on.
-struct CreationContext {
-    Win32Port* port;
-    forms::TControl* control;
-};
-
 COLORREF rgb(forms::TColor color) {
     return forms::ColorToRGB(color) & 0xFFFFFF;
 }
 
-// The components guard every handler themselves; this only keeps anything unforeseen from
-// unwinding through the system's own frames, which is undefined behaviour on Windows.
-template <class Action>
-void safely(Action&& action) noexcept {
-    try {
-        action();
-    } catch (...) {
-    }
-}
-
-forms::TShiftState keyboardShift() {
-    forms::TShiftState shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) {
-        shift |= forms::ssShift;
-    }
-    if (GetKeyState(VK_CONTROL) < 0) {
-        shift |= forms::ssCtrl;
-    }
-    if (GetKeyState(VK_MENU) < 0) {
-        shift |= forms::ssAlt;
-    }
-    return shift;
-}
-
-forms::TShiftState mouseShift(WPARAM keys, bool doubleClick) {
-    forms::TShiftState shift = 0;
-    if (keys & MK_SHIFT) {
-        shift |= forms::ssShift;
-    }
-    if (keys & MK_CONTROL) {
-        shift |= forms::ssCtrl;
-    }
-    if (GetKeyState(VK_MENU) < 0) {
-        shift |= forms::ssAlt;
-    }
-    if (keys & MK_LBUTTON) {
-        shift |= forms::ssLeft;
-    }
-    if (keys & MK_RBUTTON) {
-        shift |= forms::ssRight;
-    }
-    if (keys & MK_MBUTTON) {
-        shift |= forms::ssMiddle;
-    }
-    if (doubleClick) {
-        shift |= forms::ssDouble;
-    }
-    return shift;
-}
-
-// AdjustWindowRectEx assumes a menu bar of one line at the metric height; themes and Wine may
-// draw it otherwise, so the client area is measured and the frame corrected until it fits.
-void fitClientArea(HWND window, int width, int height) {
-    RECT client{};
-    GetClientRect(window, &client);
-    const int missingWidth = width - (client.right - client.left);
-    const int missingHeight = height - (client.bottom - client.top);
-    if (missingWidth == 0 && missingHeight == 0) {
-        return;
-    }
-    RECT frame{};
-    GetWindowRect(window, &frame);
-    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + missingWidth,
-                 frame.bottom - frame.top + missingHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void centreOnScreen(HWND window) {
-    RECT frame{};
-    GetWindowRect(window, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    // Kept on the screen when the screen is smaller than the window, so the caption stays in reach.
-    const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-    const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-std::wstring memoText(const forms::TStringList& lines) {
-    std::string joined;
-    for (int index = 0; index < lines.Count(); ++index) {
-        if (index > 0) {
-            joined += "\r\n";  // the edit control breaks lines at CR LF only
-        }
-        joined += lines[index];
-    }
-    return toWide(joined);
-}
-
 }  // namespace
-
-void PaintBoxSurface::showOnScreen(HDC target, const RECT& area) const {
-    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc(),
-           area.left, area.top, SRCCOPY);
-}
-
-void PaintBoxSurface::changed(const RECT& area) {
-    RECT visible{};
-    const RECT whole{0, 0, width(), height()};
-    if (!IntersectRect(&visible, &area, &whole)) {
-        return;
-    }
-    // Straight to the screen rather than through InvalidateRect: an invalidation would come back
-    // as WM_PAINT, which asks the program to render again, and the reveal would never show.
-    HDC screen = GetDC(window_);
-    if (screen != nullptr) {
-        showOnScreen(screen, visible);
-        ReleaseDC(window_, screen);
-    }
-}
 
 Win32Port::Win32Port(HINSTANCE instance) : instance_(instance) {
     // Loads the common controls of the manifest's version 6, so the controls take the visual style.
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    registerClasses();
+    registerWindowClasses(instance_, &Win32Port::formProc, &Win32Port::panelProc,
+                          &Win32Port::paintBoxProc);
 }
 
 Win32Port::~Win32Port() {
     if (mainWindow_ != nullptr && IsWindow(mainWindow_)) {
         DestroyWindow(mainWindow_);
     }
-    paintBoxes_.clear();
+    windows_.clear();
     detachedSurface_.reset();
     for (auto& entry : brushes_) {
         DeleteObject(entry.second);
     }
-    UnregisterClassW(kFormClass, instance_);
-    UnregisterClassW(kPanelClass, instance_);
-    UnregisterClassW(kPaintBoxClass, instance_);
-}
-
-void Win32Port::registerClasses() {
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof(form);
-    form.lpfnWndProc = &Win32Port::formProc;
-    form.hInstance = instance_;
-    form.hIcon = LoadIconW(instance_, L"MAINICON");
-    form.hIconSm = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXSMICON),
-                                                 GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    form.lpszClassName = kFormClass;
-    RegisterClassExW(&form);
-
-    WNDCLASSEXW panel{};
-    panel.cbSize = sizeof(panel);
-    panel.lpfnWndProc = &Win32Port::panelProc;
-    panel.hInstance = instance_;
-    panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    panel.lpszClassName = kPanelClass;
-    RegisterClassExW(&panel);
-
-    WNDCLASSEXW paintBox{};
-    paintBox.cbSize = sizeof(paintBox);
-    paintBox.style = CS_DBLCLKS;  // the second press of a double click carries its flag
-    paintBox.lpfnWndProc = &Win32Port::paintBoxProc;
-    paintBox.hInstance = instance_;
-    paintBox.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    paintBox.lpszClassName = kPaintBoxClass;
-    RegisterClassExW(&paintBox);
+    unregisterWindowClasses(instance_);
 }
 
 LRESULT CALLBACK Win32Port::formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -219,13 +69,16 @@ LRESULT Win32Port::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         const auto* context = static_cast<const CreationContext*>(create->lpCreateParams);
         if (context != nullptr) {
             SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(context->port));
-            context->port->remember(*context->control, window);
+            context->port->windows_.add(*context->control, window);
         }
     }
     auto* port = reinterpret_cast<Win32Port*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (port == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
+    // The components guard the program's handlers themselves (their callbacks are noexcept);
+    // this is the one guard for the port's own code, since unwinding through the system's
+    // frames is undefined behaviour on Windows.
     try {
         return (port->*handler)(window, message, wParam, lParam);
     } catch (...) {
@@ -233,22 +86,12 @@ LRESULT Win32Port::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-void Win32Port::remember(forms::TControl& control, HWND window) {
-    windows_[&control] = window;
-    controls_[window] = &control;
-}
-
 HWND Win32Port::windowOf(const forms::TControl& control) const {
-    auto found = windows_.find(&control);
-    return found == windows_.end() ? nullptr : found->second;
+    return windows_.windowOf(control);
 }
 
-forms::TForm* Win32Port::formOfWindow(HWND window) const {
-    if (window == nullptr) {
-        return nullptr;
-    }
-    auto found = controls_.find(window);
-    return found == controls_.end() ? nullptr : dynamic_cast<forms::TForm*>(found->second);
+HWND Win32Port::boxOwner() const {
+    return mainWindow_ != nullptr && IsWindow(mainWindow_) ? mainWindow_ : nullptr;
 }
 
 HBRUSH Win32Port::solidBrush(COLORREF color) {
@@ -267,24 +110,23 @@ bool Win32Port::childNotification(UINT message, WPARAM wParam, LPARAM lParam, LR
             if (lParam == 0 || HIWORD(wParam) != BN_CLICKED) {
                 return false;
             }
-            auto found = controls_.find(reinterpret_cast<HWND>(lParam));
-            if (found == controls_.end()) {
+            auto* button =
+                dynamic_cast<forms::TButton*>(windows_.controlOf(reinterpret_cast<HWND>(lParam)));
+            if (button == nullptr) {
                 return false;
             }
-            if (auto* button = dynamic_cast<forms::TButton*>(found->second)) {
-                safely([&] { button->Click(); });
-            }
+            button->Click();
             result = 0;
             return true;
         }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX: {
-            auto found = controls_.find(reinterpret_cast<HWND>(lParam));
-            if (found == controls_.end()) {
+            const forms::TControl* colored = windows_.controlOf(reinterpret_cast<HWND>(lParam));
+            if (colored == nullptr) {
                 return false;
             }
-            const forms::TControl& control = *found->second;
+            const forms::TControl& control = *colored;
             forms::TColor background = control.Color;
             // A label is opaque on the colour of the panel it stands on.
             if (dynamic_cast<const forms::TLabel*>(&control) != nullptr &&
@@ -311,16 +153,15 @@ LRESULT Win32Port::formMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
     switch (message) {
         case WM_CLOSE:
             // The close box and Alt+F4: the form decides; the window goes when the loop has ended.
-            if (forms::TForm* form = formOfWindow(window)) {
-                safely([&] { form->Close(); });
+            if (forms::TForm* form = windows_.formOf(window)) {
+                form->Close();
             }
             return 0;
         case WM_COMMAND:
             if (lParam == 0) {
                 auto found = menuCommands_.find(LOWORD(wParam));
                 if (found != menuCommands_.end()) {
-                    forms::TMenuItem* item = found->second;
-                    safely([&] { item->Click(); });
+                    found->second->Click();
                 }
                 return 0;
             }
@@ -328,25 +169,27 @@ LRESULT Win32Port::formMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_TIMER: {
             auto found = timers_.find(static_cast<UINT_PTR>(wParam));
             if (found != timers_.end()) {
-                forms::TTimer* timer = found->second;
-                safely([&] { timer->Timer(); });
+                found->second.timer->Timer();
                 return 0;
             }
             break;
         }
-        case WM_ACTIVATE:
+        case WM_ACTIVATE: {
+            NativeWindow* record = windows_.find(window);
+            if (record == nullptr) {
+                break;
+            }
             if (LOWORD(wParam) == WA_INACTIVE) {
                 HWND focus = GetFocus();
                 if (focus != nullptr && IsChild(window, focus)) {
-                    lastFocus_[window] = focus;
+                    record->lastFocus = focus;
                 }
-            } else if (forms::TForm* form = formOfWindow(window)) {
+            } else if (auto* form = dynamic_cast<forms::TForm*>(record->control)) {
                 // Back to the control that had the focus, or at first to the first in tab order,
                 // as a dialog does; the default would leave the focus on the bare window.
-                auto found = lastFocus_.find(window);
-                if (found != lastFocus_.end() && IsWindow(found->second) &&
-                    IsWindowVisible(found->second)) {
-                    SetFocus(found->second);
+                HWND last = record->lastFocus;
+                if (last != nullptr && IsWindow(last) && IsWindowVisible(last)) {
+                    SetFocus(last);
                 } else {
                     moveFocus(*form, false);
                 }
@@ -355,6 +198,7 @@ LRESULT Win32Port::formMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
                 }
             }
             break;
+        }
         default:
             break;
     }
@@ -368,13 +212,13 @@ LRESULT Win32Port::panelMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     switch (message) {
         case WM_ERASEBKGND: {
-            auto found = controls_.find(window);
-            if (found == controls_.end()) {
+            const forms::TControl* panel = windows_.controlOf(window);
+            if (panel == nullptr) {
                 break;
             }
             RECT client{};
             GetClientRect(window, &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client, solidBrush(rgb(found->second->Color)));
+            FillRect(reinterpret_cast<HDC>(wParam), &client, solidBrush(rgb(panel->Color)));
             return 1;
         }
         case WM_PAINT: {
@@ -390,9 +234,8 @@ LRESULT Win32Port::panelMessage(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT Win32Port::paintBoxMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto found = controls_.find(window);
-    auto* paintBox =
-        found == controls_.end() ? nullptr : dynamic_cast<forms::TPaintBox*>(found->second);
+    NativeWindow* record = windows_.find(window);
+    auto* paintBox = record == nullptr ? nullptr : dynamic_cast<forms::TPaintBox*>(record->control);
     if (paintBox == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -400,7 +243,7 @@ LRESULT Win32Port::paintBoxMessage(HWND window, UINT message, WPARAM wParam, LPA
         const forms::TShiftState shift = mouseShift(wParam, doubleClick);
         const int x = GET_X_LPARAM(lParam);
         const int y = GET_Y_LPARAM(lParam);
-        safely([&] { paintBox->MouseDown(button, shift, x, y); });
+        paintBox->MouseDown(button, shift, x, y);
         return 0;
     };
     switch (message) {
@@ -409,22 +252,17 @@ LRESULT Win32Port::paintBoxMessage(HWND window, UINT message, WPARAM wParam, LPA
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             HDC dc = BeginPaint(window, &paint);
-            auto surface = paintBoxes_.find(paintBox);
-            if (surface != paintBoxes_.end()) {
-                surface->second->showOnScreen(dc, paint.rcPaint);
+            if (record->surface) {
+                record->surface->showOnScreen(dc, paint.rcPaint);
             }
             EndPaint(window, &paint);
-            // Exposed or invalidated: the program draws the board afresh, once however many
+            // Exposed: the program draws the board afresh, from the loop, once however many
             // paint messages come before it gets to it.
-            if (!renderQueued_[window]) {
-                renderQueued_[window] = true;
-                PostMessageW(window, kRenderMessage, 0, 0);
-            }
+            paintBox->Invalidate();
             return 0;
         }
-        case kRenderMessage:
-            renderQueued_[window] = false;
-            safely([&] { paintBox->Paint(); });
+        case kPendingPaintMessage:
+            paintBox->DispatchPendingPaint();
             return 0;
         case WM_LBUTTONDOWN:
             return mouseDown(forms::TMouseButton::mbLeft, false);
@@ -481,103 +319,15 @@ void Win32Port::createWindow(forms::TForm& form) {
     }
     fitClientArea(window, form.ClientWidth, form.ClientHeight);
     for (forms::TControl* child : form.Controls()) {
-        createControl(*child, window);
+        controlWindows_.make(*child, window);
     }
     startTimers(form, window);
-}
-
-HWND Win32Port::createChild(forms::TControl& control, HWND parent, const wchar_t* windowClass,
-                            DWORD style, DWORD exStyle, const std::string& text) {
-    CreationContext context{this, &control};
-    const DWORD visible = control.Visible ? WS_VISIBLE : 0;
-    HWND window = CreateWindowExW(
-        exStyle, windowClass, toWide(text).c_str(), WS_CHILD | visible | style, control.Left,
-        control.Top, control.Width, control.Height, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId_++)), instance_, &context);
-    if (window == nullptr) {
-        throw rtl::Exception("Error creating window");
-    }
-    remember(control, window);
-    return window;
-}
-
-void Win32Port::createControl(forms::TControl& control, HWND parent) {
-    const auto setFont = [&](HWND window) {
-        SendMessageW(window, WM_SETFONT,
-                     reinterpret_cast<WPARAM>(fonts_.font(control.EffectiveFont().state())), FALSE);
-    };
-    const DWORD tabStop = control.TabStop ? WS_TABSTOP : 0;
-
-    if (auto* panel = dynamic_cast<forms::TPanel*>(&control)) {
-        HWND window = createChild(control, parent, kPanelClass, WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                  WS_EX_CONTROLPARENT, "");
-        for (forms::TControl* child : panel->Controls()) {
-            createControl(*child, window);
-        }
-    } else if (auto* label = dynamic_cast<forms::TLabel*>(&control)) {
-        HWND window = createChild(control, parent, WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
-                                  control.Caption());
-        setFont(window);
-        fitLabel(*label);
-    } else if (dynamic_cast<forms::TButton*>(&control) != nullptr) {
-        HWND window =
-            createChild(control, parent, WC_BUTTONW, BS_PUSHBUTTON | tabStop, 0, control.Caption());
-        setFont(window);
-    } else if (auto* memo = dynamic_cast<forms::TMemo*>(&control)) {
-        // No ES_WANTRETURN: Enter is the new-game shortcut and never breaks a line. Without
-        // ES_AUTOHSCROLL the edit control wraps at its width.
-        DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | tabStop;
-        style |= memo->ReadOnly ? ES_READONLY : 0;
-        style |= memo->WordWrap ? 0 : ES_AUTOHSCROLL;
-        style |= memo->ScrollBars == forms::TScrollStyle::ssBoth ? WS_HSCROLL | WS_VSCROLL : 0;
-        style |= memo->BorderStyle == forms::TBorderStyle::bsSingle ? WS_BORDER : 0;
-        HWND window = createChild(control, parent, WC_EDITW, style, 0, "");
-        setFont(window);
-        SetWindowTextW(window, memoText(memo->Lines).c_str());
-    } else if (auto* listBox = dynamic_cast<forms::TListBox*>(&control)) {
-        DWORD style = LBS_NOINTEGRALHEIGHT | WS_VSCROLL | tabStop;
-        style |= listBox->Sorted ? LBS_SORT : 0;
-        HWND window = createChild(control, parent, WC_LISTBOXW, style, 0, "");
-        setFont(window);
-        for (const std::string& item : listBox->Items.Strings) {
-            SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(item).c_str()));
-        }
-    } else if (auto* paintBox = dynamic_cast<forms::TPaintBox*>(&control)) {
-        HWND window = createChild(control, parent, kPaintBoxClass, 0, 0, "");
-        paintBoxes_[paintBox] =
-            std::make_unique<PaintBoxSurface>(window, control.Width, control.Height, fonts_);
-    }
-}
-
-void Win32Port::fitLabel(forms::TLabel& label) {
-    HWND window = windowOf(label);
-    if (window == nullptr || !label.AutoSize) {
-        return;
-    }
-    const std::wstring text = toWide(label.Caption());
-    HDC dc = GetDC(window);
-    if (dc == nullptr) {
-        return;
-    }
-    HGDIOBJ previous = SelectObject(dc, fonts_.font(label.EffectiveFont().state()));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    // Sized to the caption from its fixed left edge; the panel repaints what a shorter one
-    // uncovers.
-    SetWindowPos(window, nullptr, 0, 0, extent.cx, metrics.tmHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Port::startTimers(forms::TComponent& owner, HWND window) {
     for (forms::TComponent* component : owner.Components()) {
         if (auto* timer = dynamic_cast<forms::TTimer*>(component)) {
-            const UINT_PTR id = nextTimerId_++;
-            timerSlots_[timer] = TimerSlot{window, id};
-            timers_[id] = timer;
+            timers_[nextTimerId_++] = TimerSlot{window, timer};
             timerChanged(*timer);
         }
     }
@@ -588,8 +338,8 @@ void Win32Port::showWindow(forms::TForm& form) {
     if (window == nullptr) {
         return;
     }
-    if (!shownBefore_[window]) {
-        shownBefore_[window] = true;
+    if (NativeWindow* record = windows_.find(window); record != nullptr && !record->shownBefore) {
+        record->shownBefore = true;
         if (form.Position == forms::TPosition::poScreenCenter) {
             centreOnScreen(window);
         }
@@ -609,7 +359,7 @@ void Win32Port::dispatch(MSG& message) {
         return;
     }
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (formOfWindow(root) != nullptr && IsDialogMessageW(root, &message)) {
+    if (windows_.formOf(root) != nullptr && IsDialogMessageW(root, &message)) {
         return;
     }
     TranslateMessage(&message);
@@ -621,26 +371,14 @@ bool Win32Port::keyBeforeControls(const MSG& message) {
         return false;
     }
     forms::TForm* form =
-        message.hwnd != nullptr ? formOfWindow(GetAncestor(message.hwnd, GA_ROOT)) : nullptr;
+        message.hwnd != nullptr ? windows_.formOf(GetAncestor(message.hwnd, GA_ROOT)) : nullptr;
     if (form == nullptr) {
         return false;
     }
     const forms::TShiftState shift = keyboardShift();
-    auto shortCut = static_cast<forms::TShortCut>(message.wParam & 0xFF);
-    if (shift & forms::ssShift) {
-        shortCut |= forms::scShift;
-    }
-    if (shift & forms::ssCtrl) {
-        shortCut |= forms::scCtrl;
-    }
-    if (shift & forms::ssAlt) {
-        shortCut |= forms::scAlt;
-    }
     // Enter and Esc act for the whole window: a focused button must not be pressed by Enter, and
     // the memo must not get a line break from it.
-    bool acted = false;
-    safely([&] { acted = form->IsShortCut(shortCut); });
-    if (acted) {
+    if (form->IsShortCut(forms::ShortCut(static_cast<std::uint16_t>(message.wParam), shift))) {
         return true;
     }
     // Tab follows the form's own tab order. IsDialogMessage would follow the windows' z-order,
@@ -656,47 +394,21 @@ bool Win32Port::keyBeforeControls(const MSG& message) {
 }
 
 void Win32Port::moveFocus(forms::TForm& form, bool backwards) {
-    std::vector<std::pair<HWND, int>> stops;  // window and tab order
+    std::vector<TabStop> stops;
     for (forms::TWinControl* control : form.TabOrderList()) {
         HWND window = windowOf(*control);
         if (window != nullptr && IsWindowVisible(window) && IsWindowEnabled(window)) {
-            stops.emplace_back(window, control->TabOrder);
+            stops.push_back(TabStop{window, control->TabOrder});
         }
     }
     if (stops.empty()) {
         return;
     }
-    const size_t count = stops.size();
     HWND focus = GetFocus();
-    auto current = std::find_if(stops.begin(), stops.end(),
-                                [&](const auto& stop) { return stop.first == focus; });
-    size_t next = backwards ? count - 1 : 0;
-    if (current != stops.end()) {
-        const auto index = static_cast<size_t>(current - stops.begin());
-        next = backwards ? (index + count - 1) % count : (index + 1) % count;
-    } else {
-        // On a control that is no tab stop (the memo): go on from its place in the tab order.
-        auto control = controls_.find(focus);
-        if (control != controls_.end() && control->second->TabOrder >= 0) {
-            const int order = control->second->TabOrder;
-            if (backwards) {
-                for (size_t index = count; index-- > 0;) {
-                    if (stops[index].second < order) {
-                        next = index;
-                        break;
-                    }
-                }
-            } else {
-                for (size_t index = 0; index < count; ++index) {
-                    if (stops[index].second > order) {
-                        next = index;
-                        break;
-                    }
-                }
-            }
-        }
-    }
-    SetFocus(stops[next].first);
+    const forms::TControl* focused = windows_.controlOf(focus);
+    SetFocus(
+        stops[nextTabStop(stops, focus, focused != nullptr ? focused->TabOrder : -1, backwards)]
+            .window);
 }
 
 void Win32Port::runMessageLoop() {
@@ -738,11 +450,10 @@ void Win32Port::destroyWindow(forms::TForm& form) {
     if (window == nullptr) {
         return;
     }
-    for (auto slot = timerSlots_.begin(); slot != timerSlots_.end();) {
+    for (auto slot = timers_.begin(); slot != timers_.end();) {
         if (slot->second.window == window) {
-            KillTimer(window, slot->second.id);
-            timers_.erase(slot->second.id);
-            slot = timerSlots_.erase(slot);
+            KillTimer(window, slot->first);
+            slot = timers_.erase(slot);
         } else {
             ++slot;
         }
@@ -752,24 +463,7 @@ void Win32Port::destroyWindow(forms::TForm& form) {
         mainWindow_ = nullptr;
         menuCommands_.clear();  // the program has one form, and its menu went with it
     }
-    forgetDestroyedWindows();
-}
-
-void Win32Port::forgetDestroyedWindows() {
-    for (auto entry = controls_.begin(); entry != controls_.end();) {
-        if (IsWindow(entry->first)) {
-            ++entry;
-            continue;
-        }
-        windows_.erase(entry->second);
-        if (auto* paintBox = dynamic_cast<forms::TPaintBox*>(entry->second)) {
-            paintBoxes_.erase(paintBox);
-        }
-        renderQueued_.erase(entry->first);
-        shownBefore_.erase(entry->first);
-        lastFocus_.erase(entry->first);
-        entry = controls_.erase(entry);
-    }
+    windows_.forgetDestroyed();
 }
 
 void Win32Port::captionChanged(forms::TControl& control) {
@@ -781,36 +475,40 @@ void Win32Port::captionChanged(forms::TControl& control) {
     }
     SetWindowTextW(window, toWide(control.Caption()).c_str());
     if (auto* label = dynamic_cast<forms::TLabel*>(&control)) {
-        fitLabel(*label);
+        fitLabel(window, *label, fonts_);
     }
 }
 
 void Win32Port::timerChanged(forms::TTimer& timer) {
-    auto slot = timerSlots_.find(&timer);
-    if (slot == timerSlots_.end()) {
+    const auto slot = std::find_if(timers_.begin(), timers_.end(), [&timer](const auto& entry) {
+        return entry.second.timer == &timer;
+    });
+    if (slot == timers_.end()) {
         return;  // its form has no window yet; createWindow starts it
     }
     if (timer.Enabled() && timer.Interval() > 0) {
         // Setting an existing timer again restarts its period, as switching it on should.
-        SetTimer(slot->second.window, slot->second.id, timer.Interval(), nullptr);
+        SetTimer(slot->second.window, slot->first, timer.Interval(), nullptr);
     } else {
-        KillTimer(slot->second.window, slot->second.id);
+        KillTimer(slot->second.window, slot->first);
     }
 }
 
-void Win32Port::invalidate(forms::TControl& control) {
-    HWND window = windowOf(control);
-    if (window == nullptr) {
-        return;
+void Win32Port::boundsChanged(forms::TControl& control) {
+    if (HWND window = windowOf(control)) {
+        SetWindowPos(window, nullptr, control.Left, control.Top, control.Width, control.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    const bool paintBox = dynamic_cast<forms::TPaintBox*>(&control) != nullptr;
-    InvalidateRect(window, nullptr, paintBox ? FALSE : TRUE);
+}
+
+bool Win32Port::schedulePaint(forms::TPaintBox& paintBox) {
+    HWND window = windowOf(paintBox);
+    return window != nullptr && PostMessageW(window, kPendingPaintMessage, 0, 0) != FALSE;
 }
 
 forms::CanvasDevice& Win32Port::controlDevice(forms::TPaintBox& paintBox) {
-    auto found = paintBoxes_.find(&paintBox);
-    if (found != paintBoxes_.end()) {
-        return *found->second;
+    if (PaintBoxSurface* surface = windows_.surfaceOf(paintBox)) {
+        return *surface;
     }
     if (!detachedSurface_) {
         detachedSurface_ = std::make_unique<GdiSurface>(0, 0, fonts_);
@@ -824,45 +522,11 @@ std::unique_ptr<forms::CanvasDevice> Win32Port::createBitmapDevice(int width, in
 
 void Win32Port::messageBox(const std::string& text, const std::string& caption,
                            forms::MessageBoxIcon icon) {
-    const UINT type = MB_OK | (icon == forms::MessageBoxIcon::Stop ? MB_ICONSTOP : 0);
-    // Owned by the main window, which the box disables while it is open; its paint messages and
-    // timer ticks still arrive through the box's own loop.
-    HWND owner = mainWindow_ != nullptr && IsWindow(mainWindow_) ? mainWindow_ : nullptr;
-    MessageBoxW(owner, toWide(text).c_str(), toWide(caption).c_str(), type);
+    showMessageBox(boxOwner(), text, caption, icon);
 }
 
 bool Win32Port::executeFileDialog(forms::TFileDialog& dialog) {
-    // "Description|pattern|..." becomes the list of NUL-ended strings the dialog wants; the final
-    // NUL of the wstring closes the list.
-    std::wstring filter = toWide(dialog.Filter);
-    std::replace(filter.begin(), filter.end(), L'|', L'\0');
-    if (!filter.empty()) {
-        filter.push_back(L'\0');
-    }
-    const std::wstring defaultExt = toWide(dialog.DefaultExt);
-
-    // Room for the longest path Windows knows; the name chosen last time is proposed again.
-    std::vector<wchar_t> fileName(32768, L'\0');
-    const std::wstring previous = toWide(dialog.FileName);
-    std::copy_n(previous.begin(), std::min(previous.size(), fileName.size() - 1), fileName.begin());
-
-    OPENFILENAMEW request{};
-    request.lStructSize = sizeof(request);
-    request.hwndOwner = mainWindow_ != nullptr && IsWindow(mainWindow_) ? mainWindow_ : nullptr;
-    request.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
-    request.nFilterIndex = 1;
-    request.lpstrFile = fileName.data();
-    request.nMaxFile = static_cast<DWORD>(fileName.size());
-    request.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
-    request.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-
-    const bool open = dialog.DialogKind == forms::TFileDialog::Kind::Open;
-    const BOOL chosen = open ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
-    if (!chosen) {
-        return false;
-    }
-    dialog.FileName = toUtf8(std::wstring(fileName.data()));
-    return true;
+    return runFileDialog(boxOwner(), dialog);
 }
 
 forms::TColor Win32Port::systemColor(int index) const {

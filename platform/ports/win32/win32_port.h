@@ -10,24 +10,10 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/port.h"
 #include "platform/ports/win32/gdi_canvas.h"
+#include "platform/ports/win32/win32_controls.h"
+#include "platform/ports/win32/win32_windows.h"
 
 namespace win32port {
-
-// The persistent picture of a paint box. The program draws into it outside any paint message
-// (the reveal, the renderer's copy), and what it draws goes to the screen at once; a paint
-// message only copies it back.
-class PaintBoxSurface : public GdiSurface {
-  public:
-    PaintBoxSurface(HWND window, int width, int height, FontCache& fonts)
-        : GdiSurface(width, height, fonts), window_(window) {}
-    void showOnScreen(HDC target, const RECT& area) const;
-
-  protected:
-    void changed(const RECT& area) override;
-
-  private:
-    HWND window_;
-};
 
 class Win32Port final : public forms::Port {
   public:
@@ -46,7 +32,8 @@ class Win32Port final : public forms::Port {
 
     void captionChanged(forms::TControl& control) override;
     void timerChanged(forms::TTimer& timer) override;
-    void invalidate(forms::TControl& control) override;
+    void boundsChanged(forms::TControl& control) override;
+    bool schedulePaint(forms::TPaintBox& paintBox) override;
 
     forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
     std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
@@ -71,42 +58,29 @@ class Win32Port final : public forms::Port {
     // WM_COMMAND and WM_CTLCOLOR* of the controls, which arrive at their parent window.
     bool childNotification(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    void registerClasses();
-    void createControl(forms::TControl& control, HWND parent);
-    HWND createChild(forms::TControl& control, HWND parent, const wchar_t* windowClass, DWORD style,
-                     DWORD exStyle, const std::string& text);
-    void fitLabel(forms::TLabel& label);
     void startTimers(forms::TComponent& owner, HWND window);
     HMENU buildMenu(forms::TForm& form);
     void dispatch(MSG& message);
     bool keyBeforeControls(const MSG& message);
     void moveFocus(forms::TForm& form, bool backwards);
-    forms::TForm* formOfWindow(HWND window) const;
+    // The owner of message boxes and dialogs: the main window while it exists.
+    HWND boxOwner() const;
     HBRUSH solidBrush(COLORREF color);
-    void remember(forms::TControl& control, HWND window);
-    // Drops every record of windows that no longer exist.
-    void forgetDestroyedWindows();
 
     HINSTANCE instance_;
     FontCache fonts_;
-    std::map<const forms::TControl*, HWND> windows_;
-    std::map<HWND, forms::TControl*> controls_;
-    std::map<const forms::TPaintBox*, std::unique_ptr<PaintBoxSurface>> paintBoxes_;
+    NativeWindows windows_;
+    ControlWindows controlWindows_{instance_, *this, fonts_, windows_};
     struct TimerSlot {
         HWND window;
-        UINT_PTR id;
+        forms::TTimer* timer;
     };
-    std::map<const forms::TTimer*, TimerSlot> timerSlots_;
-    std::map<UINT_PTR, forms::TTimer*> timers_;
+    std::map<UINT_PTR, TimerSlot> timers_;  // by timer id
     std::map<UINT, forms::TMenuItem*> menuCommands_;
     std::map<COLORREF, HBRUSH> brushes_;
-    std::map<HWND, HWND> lastFocus_;  // per form window, to give the focus back on activation
-    std::map<HWND, bool> renderQueued_;
-    std::map<HWND, bool> shownBefore_;
     HWND mainWindow_ = nullptr;
     UINT_PTR nextTimerId_ = 1;
     UINT nextMenuCommand_ = 100;  // above IDOK and IDCANCEL, which IsDialogMessage may send
-    int nextControlId_ = 1000;
     bool quitRequested_ = false;
     // What controlDevice gives for a paint box without a native window: drawing goes nowhere.
     std::unique_ptr<GdiSurface> detachedSurface_;

@@ -1,0 +1,151 @@
+// The native windows of the controls: the classic controls for labels, buttons, memos and list
+// boxes, and the port's own window classes for the form, panels and paint boxes.
+#include "platform/ports/win32/win32_controls.h"
+
+#include <commctrl.h>
+
+#include "platform/ports/win32/utf16.h"
+#include "platform/rtl/sysutils.h"
+
+namespace win32port {
+
+namespace {
+
+std::wstring memoText(const forms::TStringList& lines) {
+    std::string joined;
+    for (int index = 0; index < lines.Count(); ++index) {
+        if (index > 0) {
+            joined += "\r\n";  // the edit control breaks lines at CR LF only
+        }
+        joined += lines[index];
+    }
+    return toWide(joined);
+}
+
+}  // namespace
+
+void registerWindowClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC panelProc,
+                           WNDPROC paintBoxProc) {
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof(form);
+    form.lpfnWndProc = formProc;
+    form.hInstance = instance;
+    form.hIcon = LoadIconW(instance, L"MAINICON");
+    form.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON),
+                                                 GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    form.lpszClassName = kFormClass;
+    RegisterClassExW(&form);
+
+    WNDCLASSEXW panel{};
+    panel.cbSize = sizeof(panel);
+    panel.lpfnWndProc = panelProc;
+    panel.hInstance = instance;
+    panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    panel.lpszClassName = kPanelClass;
+    RegisterClassExW(&panel);
+
+    WNDCLASSEXW paintBox{};
+    paintBox.cbSize = sizeof(paintBox);
+    paintBox.style = CS_DBLCLKS;  // the second press of a double click carries its flag
+    paintBox.lpfnWndProc = paintBoxProc;
+    paintBox.hInstance = instance;
+    paintBox.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    paintBox.lpszClassName = kPaintBoxClass;
+    RegisterClassExW(&paintBox);
+}
+
+void unregisterWindowClasses(HINSTANCE instance) {
+    UnregisterClassW(kFormClass, instance);
+    UnregisterClassW(kPanelClass, instance);
+    UnregisterClassW(kPaintBoxClass, instance);
+}
+
+HWND ControlWindows::makeChild(forms::TControl& control, HWND parent, const wchar_t* windowClass,
+                               DWORD style, DWORD exStyle, const std::string& text) {
+    CreationContext context{&port_, &control};
+    const DWORD visible = control.Visible ? WS_VISIBLE : 0;
+    HWND window = CreateWindowExW(
+        exStyle, windowClass, toWide(text).c_str(), WS_CHILD | visible | style, control.Left,
+        control.Top, control.Width, control.Height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId_++)), instance_, &context);
+    if (window == nullptr) {
+        throw rtl::Exception("Error creating window");
+    }
+    windows_.add(control, window);
+    return window;
+}
+
+void ControlWindows::make(forms::TControl& control, HWND parent) {
+    const auto setFont = [&](HWND window) {
+        SendMessageW(window, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(fonts_.font(control.EffectiveFont().state())), FALSE);
+    };
+    const DWORD tabStop = control.TabStop ? WS_TABSTOP : 0;
+
+    if (auto* panel = dynamic_cast<forms::TPanel*>(&control)) {
+        HWND window = makeChild(control, parent, kPanelClass, WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                WS_EX_CONTROLPARENT, "");
+        for (forms::TControl* child : panel->Controls()) {
+            make(*child, window);
+        }
+    } else if (auto* label = dynamic_cast<forms::TLabel*>(&control)) {
+        HWND window = makeChild(control, parent, WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+                                control.Caption());
+        setFont(window);
+        fitLabel(window, *label, fonts_);
+    } else if (dynamic_cast<forms::TButton*>(&control) != nullptr) {
+        HWND window =
+            makeChild(control, parent, WC_BUTTONW, BS_PUSHBUTTON | tabStop, 0, control.Caption());
+        setFont(window);
+    } else if (auto* memo = dynamic_cast<forms::TMemo*>(&control)) {
+        // No ES_WANTRETURN: Enter is the new-game shortcut and never breaks a line. Without
+        // ES_AUTOHSCROLL the edit control wraps at its width.
+        DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | tabStop;
+        style |= memo->ReadOnly ? ES_READONLY : 0;
+        style |= memo->WordWrap ? 0 : ES_AUTOHSCROLL;
+        style |= memo->ScrollBars == forms::TScrollStyle::ssBoth ? WS_HSCROLL | WS_VSCROLL : 0;
+        style |= memo->BorderStyle == forms::TBorderStyle::bsSingle ? WS_BORDER : 0;
+        HWND window = makeChild(control, parent, WC_EDITW, style, 0, "");
+        setFont(window);
+        SetWindowTextW(window, memoText(memo->Lines).c_str());
+    } else if (auto* listBox = dynamic_cast<forms::TListBox*>(&control)) {
+        DWORD style = LBS_NOINTEGRALHEIGHT | WS_VSCROLL | tabStop;
+        style |= listBox->Sorted ? LBS_SORT : 0;
+        HWND window = makeChild(control, parent, WC_LISTBOXW, style, 0, "");
+        setFont(window);
+        for (const std::string& item : listBox->Items.Strings) {
+            SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(item).c_str()));
+        }
+    } else if (auto* paintBox = dynamic_cast<forms::TPaintBox*>(&control)) {
+        HWND window = makeChild(control, parent, kPaintBoxClass, 0, 0, "");
+        windows_.add(*paintBox, window).surface =
+            std::make_unique<PaintBoxSurface>(window, control.Width, control.Height, fonts_);
+    }
+}
+
+void fitLabel(HWND window, const forms::TLabel& label, FontCache& fonts) {
+    if (window == nullptr || !label.AutoSize) {
+        return;
+    }
+    const std::wstring text = toWide(label.Caption());
+    HDC dc = GetDC(window);
+    if (dc == nullptr) {
+        return;
+    }
+    HGDIOBJ previous = SelectObject(dc, fonts.font(label.EffectiveFont().state()));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    // Sized to the caption from its fixed left edge; the panel repaints what a shorter one
+    // uncovers.
+    SetWindowPos(window, nullptr, 0, 0, extent.cx, metrics.tmHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace win32port

@@ -1,0 +1,52 @@
+// The native windows of the controls: the classic controls for labels, buttons, memos and list
+// boxes, and the port's own window classes for the form, panels and paint boxes.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/forms/forms.h"
+#include "platform/ports/win32/gdi_canvas.h"
+#include "platform/ports/win32/win32_windows.h"
+
+namespace win32port {
+
+class Win32Port;
+
+constexpr wchar_t kFormClass[] = L"ZellbildForm";
+constexpr wchar_t kPanelClass[] = L"ZellbildPanel";
+constexpr wchar_t kPaintBoxClass[] = L"ZellbildPaintBox";
+
+// Handed to CreateWindowExW so that the window is known to the port from its first message on.
+struct CreationContext {
+    Win32Port* port;
+    forms::TControl* control;
+};
+
+void registerWindowClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC panelProc,
+                           WNDPROC paintBoxProc);
+void unregisterWindowClasses(HINSTANCE instance);
+
+// Makes the native windows of controls, each at its control's bounds, and records them.
+class ControlWindows {
+  public:
+    ControlWindows(HINSTANCE instance, Win32Port& port, FontCache& fonts, NativeWindows& windows)
+        : instance_(instance), port_(port), fonts_(fonts), windows_(windows) {}
+
+    // Makes the window of control on parent, and those of its children.
+    void make(forms::TControl& control, HWND parent);
+
+  private:
+    HWND makeChild(forms::TControl& control, HWND parent, const wchar_t* windowClass, DWORD style,
+                   DWORD exStyle, const std::string& text);
+
+    HINSTANCE instance_;
+    Win32Port& port_;
+    FontCache& fonts_;
+    NativeWindows& windows_;
+    int nextControlId_ = 1000;
+};
+
+// Sizes the window of an auto-sized label to its caption, from its fixed left edge.
+void fitLabel(HWND window, const forms::TLabel& label, FontCache& fonts);
+
+}  // namespace win32port

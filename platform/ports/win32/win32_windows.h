@@ -1,0 +1,69 @@
+// The Win32 port's native windows: one record per window, and the helpers that place windows,
+// move the focus and read the keyboard's shift state.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "platform/ports/win32/gdi_canvas.h"
+
+namespace win32port {
+
+// What the port keeps of one native window.
+struct NativeWindow {
+    forms::TControl* control = nullptr;
+    // A paint box's persistent picture.
+    std::unique_ptr<PaintBoxSurface> surface;
+    // A form's: the control that had the focus when the window was deactivated.
+    HWND lastFocus = nullptr;
+    // A form's: centred on the screen the first time it is shown only.
+    bool shownBefore = false;
+};
+
+// The records of the native windows, found by window handle or by control.
+class NativeWindows {
+  public:
+    // The record of a window made for control; the same record when called again.
+    NativeWindow& add(forms::TControl& control, HWND window);
+    NativeWindow* find(HWND window);
+    HWND windowOf(const forms::TControl& control) const;
+    forms::TControl* controlOf(HWND window) const;
+    forms::TForm* formOf(HWND window) const;
+    PaintBoxSurface* surfaceOf(const forms::TPaintBox& paintBox) const;
+    // Drops the records of windows that no longer exist.
+    void forgetDestroyed();
+    void clear();
+
+  private:
+    std::map<HWND, NativeWindow> records_;
+    // The index by control into records_.
+    std::map<const forms::TControl*, HWND> windows_;
+};
+
+// Sizes the frame so that the client area is width x height.
+void fitClientArea(HWND window, int width, int height);
+void centreOnScreen(HWND window);
+
+// The Shift, Ctrl and Alt held as the message being handled was sent.
+forms::TShiftState keyboardShift();
+// The shift state of a mouse message: its key flags, Alt and the double-click flag.
+forms::TShiftState mouseShift(WPARAM keys, bool doubleClick);
+
+// A control the Tab key can move the focus to.
+struct TabStop {
+    HWND window;
+    int tabOrder;
+};
+
+// The index in stops (not empty, in tab order) that Tab (or Shift+Tab, backwards) moves the focus
+// to from the window focus; a focused control that is no stop is placed by its focusOrder (-1
+// for none, which starts at either end).
+std::size_t nextTabStop(const std::vector<TabStop>& stops, HWND focus, int focusOrder,
+                        bool backwards);
+
+}  // namespace win32port
