@@ -224,9 +224,6 @@ class TControl : public TComponent {
     std::string caption_;
 };
 
-// Visits every control below parent, each before its own children.
-void ForEachControl(const TWinControl& parent, const std::function<void(TControl&)>& visit);
-
 // A control that holds other controls.
 class TWinControl : public TControl {
   public:
@@ -245,6 +242,9 @@ class TWinControl : public TControl {
     std::vector<TControl*> controls_;
     bool aligning_ = false;
 };
+
+// Visits every control below parent, each before its own children.
+void ForEachControl(const TWinControl& parent, const std::function<void(TControl&)>& visit);
 
 class TPanel : public TWinControl {
   public:
