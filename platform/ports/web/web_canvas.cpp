@@ -9,7 +9,7 @@
 namespace webport {
 
 // clang-format off
-// The page's text renderer (web_page.js): draws the text with the canvas text of the browser in
+// The page's text renderer (web_page_text.js): draws the text with the browser's canvas text in
 // the shipped font and blends its coverage into the pixels; a solid brush fills the text cell first.
 EM_JS(void, zb_text_out, (std::uint32_t* pixels, int width, int height, int x, int y,
                           const char* text, const char* fontName, int fontHeight, int bold,

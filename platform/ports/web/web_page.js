@@ -1,5 +1,6 @@
 // The page side of the web port: the window's elements, the queue of events the program's loop
-// reads, modal boxes and file dialogs, the board's text, and the page's own notices.
+// reads, the clock's format and the page's own notices; the board's text (web_page_text.js) and
+// the modal boxes and file dialogs (web_page_dialogs.js) come in as parts made here.
 var ZellbildPage = (function () {
   'use strict';
 
@@ -15,9 +16,7 @@ var ZellbildPage = (function () {
   var waiter = null;           // resolves the program's wait
   var elements = new Map();    // component number -> element
   var timers = new Map();      // component number -> interval handle
-  var requests = new Map();    // number -> { done, result, handle }
-  var nextRequest = 1;
-  var modalCount = 0;          // page dialogs and choosers open
+  var modal = { count: 0 };    // page dialogs and choosers open
   var shortcuts = new Set();
   var page = { window: null, client: null, menuBar: null, width: 0, height: 0 };
 
@@ -115,7 +114,7 @@ var ZellbildPage = (function () {
   }
 
   function onKeyDown(event) {
-    if (!page.window || modalCount > 0 || event.isComposing) return;
+    if (!page.window || modal.count > 0 || event.isComposing) return;
     var shift = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
     if (!shortcuts.has(event.keyCode + ':' + shift)) return;
     // The window's shortcuts come before the focused control: Enter on a focused button starts a
@@ -330,313 +329,6 @@ var ZellbildPage = (function () {
     if (!cachedTimePattern) setTimeout(timePattern, 0);
   }
 
-  // ---- The board's text
-
-  var measureContext = null;
-  var glyphCache = new Map();
-
-  function textContext() {
-    if (!measureContext) {
-      measureContext = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
-    }
-    return measureContext;
-  }
-
-  function textWidth(text, fontName, height, bold) {
-    var context = textContext();
-    context.font = cssFont(height, bold);
-    return Math.round(context.measureText(text).width);
-  }
-
-  // The coverage of a text in the shipped font, measured and drawn once per font and text: the
-  // board draws the same few clue texts on every render.
-  function glyphs(text, height, bold) {
-    var key = (bold ? 'b' : 'r') + height + '|' + text;
-    var cached = glyphCache.get(key);
-    if (cached) return cached;
-    var context = textContext();
-    context.font = cssFont(height, bold);
-    var metrics = context.measureText(text);
-    var ascent = Math.ceil(metrics.fontBoundingBoxAscent || height);
-    var descent = Math.ceil(metrics.fontBoundingBoxDescent || height / 4);
-    var advance = Math.round(metrics.width);
-    // Ink may reach past the advance box (overhangs); a margin keeps it.
-    var margin = Math.ceil(height / 2);
-    var width = advance + 2 * margin;
-    var cellHeight = ascent + descent;
-    var canvas = context.canvas;
-    if (canvas.width < width || canvas.height < cellHeight + 2 * margin) {
-      canvas.width = Math.max(canvas.width, width);
-      canvas.height = Math.max(canvas.height, cellHeight + 2 * margin);
-    }
-    context.clearRect(0, 0, canvas.width, canvas.height);
-    context.font = cssFont(height, bold);
-    context.fillStyle = '#000';
-    context.textBaseline = 'alphabetic';
-    context.fillText(text, margin, margin + ascent);
-    var image = context.getImageData(0, 0, width, cellHeight + 2 * margin).data;
-    var coverage = new Uint8Array(width * (cellHeight + 2 * margin));
-    for (var i = 0; i < coverage.length; ++i) coverage[i] = image[i * 4 + 3];
-    cached = { coverage: coverage, width: width, height: cellHeight + 2 * margin, margin: margin,
-               advance: advance, cellHeight: cellHeight };
-    glyphCache.set(key, cached);
-    return cached;
-  }
-
-  function textOut(pointer, width, height, x, y, text, fontName, fontHeight, bold, color, solid,
-                   background) {
-    var g = glyphs(text, fontHeight, bold);
-    var pixels = new Uint32Array(HEAPU8.buffer, pointer, width * height);
-    if (solid) {
-      for (var row = Math.max(y, 0); row < Math.min(y + g.cellHeight, height); ++row) {
-        var from = row * width + Math.max(x, 0);
-        var to = row * width + Math.min(x + g.advance, width);
-        if (to > from) pixels.fill(background >>> 0, from, to);
-      }
-    }
-    var r = color & 0xFF, gr = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    for (var gy = 0; gy < g.height; ++gy) {
-      var py = y - g.margin + gy;
-      if (py < 0 || py >= height) continue;
-      for (var gx = 0; gx < g.width; ++gx) {
-        var a = g.coverage[gy * g.width + gx];
-        if (a === 0) continue;
-        var px = x - g.margin + gx;
-        if (px < 0 || px >= width) continue;
-        var at = py * width + px;
-        var old = pixels[at];
-        var keep = 255 - a;
-        var nr = Math.round(((old & 0xFF) * keep + r * a) / 255);
-        var ng = Math.round((((old >>> 8) & 0xFF) * keep + gr * a) / 255);
-        var nb = Math.round((((old >>> 16) & 0xFF) * keep + b * a) / 255);
-        pixels[at] = (0xFF000000 | (nb << 16) | (ng << 8) | nr) >>> 0;
-      }
-    }
-  }
-
-  // ---- Modal boxes and dialogs
-
-  function newRequest() {
-    var id = nextRequest++;
-    requests.set(id, { done: false, result: '', handle: null });
-    return id;
-  }
-
-  function finish(id, result) {
-    var request = requests.get(id);
-    if (!request || request.done) return;
-    request.done = true;
-    request.result = result;
-    --modalCount;
-    push({ kind: WAKE });
-  }
-
-  var STOP_ICON = '<svg class="zb-icon" viewBox="0 0 32 32" width="32" height="32" aria-hidden="true">' +
-    '<circle cx="16" cy="16" r="15" fill="#d9302c"/>' +
-    '<path d="M10 10 L22 22 M22 10 L10 22" stroke="#fff" stroke-width="3.5" stroke-linecap="round"/></svg>';
-
-  function dialogShell(caption) {
-    var dialog = document.createElement('dialog');
-    dialog.className = 'zb-dialog';
-    var title = document.createElement('div');
-    title.className = 'zb-dialog-title';
-    title.textContent = caption;
-    dialog.appendChild(title);
-    var body = document.createElement('div');
-    body.className = 'zb-dialog-body';
-    dialog.appendChild(body);
-    var buttons = document.createElement('div');
-    buttons.className = 'zb-dialog-buttons';
-    dialog.appendChild(buttons);
-    return { dialog: dialog, body: body, buttons: buttons };
-  }
-
-  function addButton(shell, caption, onClick) {
-    var button = document.createElement('button');
-    button.type = 'button';
-    button.className = 'zb-dialog-button';
-    button.textContent = caption;
-    button.addEventListener('click', onClick);
-    shell.buttons.appendChild(button);
-    return button;
-  }
-
-  function messageBox(text, caption, stop) {
-    var id = newRequest();
-    ++modalCount;
-    var shell = dialogShell(caption);
-    shell.dialog.setAttribute('role', 'alertdialog');
-    if (stop) shell.body.insertAdjacentHTML('beforeend', STOP_ICON);
-    var message = document.createElement('p');
-    message.className = 'zb-dialog-text';
-    message.textContent = text;
-    shell.body.appendChild(message);
-    var ok = addButton(shell, 'OK', function () { shell.dialog.close(); });
-    shell.dialog.addEventListener('close', function () {
-      shell.dialog.remove();
-      finish(id, 'ok');
-    });
-    document.body.appendChild(shell.dialog);
-    shell.dialog.showModal();
-    ok.focus();
-    return id;
-  }
-
-  // A chosen file goes into the program's file system, where the same reader as on the desktop
-  // reads it; the previous one is removed first.
-  var OPENED = '/zellbild/opened';
-
-  function openFile(accept) {
-    var id = newRequest();
-    ++modalCount;
-    var input = document.createElement('input');
-    input.type = 'file';
-    input.accept = accept;
-    input.hidden = true;
-    document.body.appendChild(input);
-    var done = function (path) {
-      input.remove();
-      finish(id, path);
-    };
-    input.addEventListener('change', function () {
-      var file = input.files && input.files[0];
-      if (!file) return done('');
-      var path = OPENED + '/' + file.name;
-      file.arrayBuffer().then(function (buffer) {
-        FS.readdir(OPENED).forEach(function (name) {
-          if (name !== '.' && name !== '..') FS.unlink(OPENED + '/' + name);
-        });
-        FS.writeFile(path, new Uint8Array(buffer));
-        done(path);
-      }, function () {
-        done(path);  // unreadable: the reader reports the file as missing
-      });
-    });
-    input.addEventListener('cancel', function () { done(''); });
-    // A browser without the cancel event shows only that the page has its focus back; the change
-    // event of a chosen file comes soon after that, so a quiet moment means the chooser was
-    // cancelled.
-    window.addEventListener('blur', function () {
-      window.addEventListener('focus', function () {
-        setTimeout(function () { if (!input.files || !input.files.length) done(''); }, 1500);
-      }, { once: true });
-    }, { once: true });
-    input.click();
-    return id;
-  }
-
-  // The small dialog that asks for a file name where the browser has no save picker.
-  function askName(suggested) {
-    return new Promise(function (resolve) {
-      var shell = dialogShell('Zwischenstand speichern');
-      var label = document.createElement('label');
-      label.className = 'zb-dialog-text';
-      label.textContent = 'Dateiname:';
-      var input = document.createElement('input');
-      input.type = 'text';
-      input.className = 'zb-name';
-      input.value = suggested;
-      input.spellcheck = false;
-      label.appendChild(input);
-      shell.body.appendChild(label);
-      var answer = '';
-      var save = addButton(shell, 'Speichern', function () {
-        answer = input.value.trim();
-        shell.dialog.close();
-      });
-      addButton(shell, 'Abbrechen', function () { shell.dialog.close(); });
-      var update = function () { save.disabled = input.value.trim() === ''; };
-      input.addEventListener('input', update);
-      input.addEventListener('keydown', function (event) {
-        if (event.key === 'Enter' && !save.disabled) {
-          event.preventDefault();
-          save.click();
-        }
-      });
-      update();
-      shell.dialog.addEventListener('close', function () {
-        shell.dialog.remove();
-        resolve(answer);
-      });
-      document.body.appendChild(shell.dialog);
-      shell.dialog.showModal();
-      input.focus();
-      input.select();
-    });
-  }
-
-  function saveFile(suggested, accept) {
-    var id = newRequest();
-    ++modalCount;
-    var request = requests.get(id);
-    var proposal = suggested || 'Zellbild' + (accept.split(',')[0] || '');
-    var extensions = accept.split(',').filter(function (e) { return e; });
-    var picked;
-    if (typeof window.showSaveFilePicker === 'function') {
-      picked = window.showSaveFilePicker({
-        suggestedName: proposal,
-        types: [{ description: 'Zellbild (*.zbd)',
-                  accept: { 'application/octet-stream': extensions } }]
-      }).then(function (handle) {
-        request.handle = handle;
-        return handle.name;
-      }, function (error) {
-        // The user cancelled; or the picker is not allowed here (a page from the disk in some
-        // browsers): then the name dialog and a download serve.
-        return error && error.name === 'AbortError' ? '' : askName(proposal);
-      });
-    } else {
-      picked = askName(proposal);
-    }
-    picked.then(function (name) {
-      // A name is a name, not a path.
-      finish(id, String(name).split(/[\\/]/).pop());
-    });
-    return id;
-  }
-
-  function download(bytes, name) {
-    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    var link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    link.hidden = true;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
-  }
-
-  // Hands a saved file to the browser: into the file the picker chose, or as a download.
-  function deliverSave(id, path) {
-    var request = requests.get(id);
-    requests.delete(id);
-    var bytes = FS.readFile(path);
-    FS.unlink(path);
-    var name = path.split('/').pop();
-    if (!request || !request.handle) {
-      download(bytes, name);
-      return Promise.resolve(1);
-    }
-    return request.handle.createWritable().then(function (stream) {
-      return stream.write(bytes).then(function () { return stream.close(); });
-    }).then(function () { return 1; }, function () { return 0; });
-  }
-
-  function requestDone(id) {
-    var request = requests.get(id);
-    return !request || request.done;
-  }
-
-  function requestResult(id) {
-    var request = requests.get(id);
-    return request ? request.result : '';
-  }
-
-  function forgetRequest(id) {
-    requests.delete(id);
-  }
-
   // ---- The clock label's format: the browser's long time pattern and markers
 
   var cachedTimePattern = null;
@@ -703,18 +395,17 @@ var ZellbildPage = (function () {
     showNotice('Zellbild ist beendet.', true);
   }
 
-  return {
+  // What the program calls (web_page_calls.h, web_canvas.cpp): these, the board text's and the
+  // dialogs'.
+  return Object.assign({
     wait: wait, yieldToBrowser: yieldToBrowser, pop: pop,
     hasEvents: function () { return queue.length > 0; },
     post: function (kind, target) { push({ kind: kind, target: target }); },
     createWindow: createWindow, addMenuItem: addMenuItem, createControl: createControl,
     setBounds: setBounds, setLines: setLines, setTabIndex: setTabIndex, setCaption: setCaption, showWindow: showWindow,
     destroyWindow: destroyWindow, setTimer: setTimer, showPixels: showPixels,
-    textOut: textOut, textWidth: textWidth,
-    messageBox: messageBox, openFile: openFile, saveFile: saveFile, deliverSave: deliverSave,
-    requestDone: requestDone, requestResult: requestResult, forgetRequest: forgetRequest,
-    timePattern: timePattern, showNotice: showNotice, openedFolder: OPENED
-  };
+    timePattern: timePattern, showNotice: showNotice
+  }, zellbildBoardText(cssFont), zellbildDialogs(modal, function () { push({ kind: WAKE }); }));
 })();
 
 // The program starts once the shipped fonts are ready, so the first board already has its

@@ -1,0 +1,237 @@
+// The web port's modal boxes and file dialogs: the message box, the open and save choosers, the
+// name dialog, downloads, and the requests through which the program reads their answers.
+// Made by web_page.js, which hands it modal (the count of dialogs open, which hold back the
+// window's shortcuts) and wake (tells the program's loop that a request has its answer).
+function zellbildDialogs(modal, wake) {
+  'use strict';
+
+  var requests = new Map();    // number -> { done, result, handle }
+  var nextRequest = 1;
+
+  function newRequest() {
+    var id = nextRequest++;
+    requests.set(id, { done: false, result: '', handle: null });
+    return id;
+  }
+
+  function finish(id, result) {
+    var request = requests.get(id);
+    if (!request || request.done) return;
+    request.done = true;
+    request.result = result;
+    --modal.count;
+    wake();
+  }
+
+  var STOP_ICON = '<svg class="zb-icon" viewBox="0 0 32 32" width="32" height="32" aria-hidden="true">' +
+    '<circle cx="16" cy="16" r="15" fill="#d9302c"/>' +
+    '<path d="M10 10 L22 22 M22 10 L10 22" stroke="#fff" stroke-width="3.5" stroke-linecap="round"/></svg>';
+
+  function dialogShell(caption) {
+    var dialog = document.createElement('dialog');
+    dialog.className = 'zb-dialog';
+    var title = document.createElement('div');
+    title.className = 'zb-dialog-title';
+    title.textContent = caption;
+    dialog.appendChild(title);
+    var body = document.createElement('div');
+    body.className = 'zb-dialog-body';
+    dialog.appendChild(body);
+    var buttons = document.createElement('div');
+    buttons.className = 'zb-dialog-buttons';
+    dialog.appendChild(buttons);
+    return { dialog: dialog, body: body, buttons: buttons };
+  }
+
+  function addButton(shell, caption, onClick) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'zb-dialog-button';
+    button.textContent = caption;
+    button.addEventListener('click', onClick);
+    shell.buttons.appendChild(button);
+    return button;
+  }
+
+  function messageBox(text, caption, stop) {
+    var id = newRequest();
+    ++modal.count;
+    var shell = dialogShell(caption);
+    shell.dialog.setAttribute('role', 'alertdialog');
+    if (stop) shell.body.insertAdjacentHTML('beforeend', STOP_ICON);
+    var message = document.createElement('p');
+    message.className = 'zb-dialog-text';
+    message.textContent = text;
+    shell.body.appendChild(message);
+    var ok = addButton(shell, 'OK', function () { shell.dialog.close(); });
+    shell.dialog.addEventListener('close', function () {
+      shell.dialog.remove();
+      finish(id, 'ok');
+    });
+    document.body.appendChild(shell.dialog);
+    shell.dialog.showModal();
+    ok.focus();
+    return id;
+  }
+
+  // A chosen file goes into the program's file system, where the same reader as on the desktop
+  // reads it; the previous one is removed first.
+  var OPENED = '/zellbild/opened';
+
+  function openFile(accept) {
+    var id = newRequest();
+    ++modal.count;
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = accept;
+    input.hidden = true;
+    document.body.appendChild(input);
+    var done = function (path) {
+      input.remove();
+      finish(id, path);
+    };
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      if (!file) return done('');
+      var path = OPENED + '/' + file.name;
+      file.arrayBuffer().then(function (buffer) {
+        FS.readdir(OPENED).forEach(function (name) {
+          if (name !== '.' && name !== '..') FS.unlink(OPENED + '/' + name);
+        });
+        FS.writeFile(path, new Uint8Array(buffer));
+        done(path);
+      }, function () {
+        done(path);  // unreadable: the reader reports the file as missing
+      });
+    });
+    input.addEventListener('cancel', function () { done(''); });
+    // A browser without the cancel event shows only that the page has its focus back; the change
+    // event of a chosen file comes soon after that, so a quiet moment means the chooser was
+    // cancelled.
+    window.addEventListener('blur', function () {
+      window.addEventListener('focus', function () {
+        setTimeout(function () { if (!input.files || !input.files.length) done(''); }, 1500);
+      }, { once: true });
+    }, { once: true });
+    input.click();
+    return id;
+  }
+
+  // The small dialog that asks for a file name where the browser has no save picker.
+  function askName(suggested) {
+    return new Promise(function (resolve) {
+      var shell = dialogShell('Zwischenstand speichern');
+      var label = document.createElement('label');
+      label.className = 'zb-dialog-text';
+      label.textContent = 'Dateiname:';
+      var input = document.createElement('input');
+      input.type = 'text';
+      input.className = 'zb-name';
+      input.value = suggested;
+      input.spellcheck = false;
+      label.appendChild(input);
+      shell.body.appendChild(label);
+      var answer = '';
+      var save = addButton(shell, 'Speichern', function () {
+        answer = input.value.trim();
+        shell.dialog.close();
+      });
+      addButton(shell, 'Abbrechen', function () { shell.dialog.close(); });
+      var update = function () { save.disabled = input.value.trim() === ''; };
+      input.addEventListener('input', update);
+      input.addEventListener('keydown', function (event) {
+        if (event.key === 'Enter' && !save.disabled) {
+          event.preventDefault();
+          save.click();
+        }
+      });
+      update();
+      shell.dialog.addEventListener('close', function () {
+        shell.dialog.remove();
+        resolve(answer);
+      });
+      document.body.appendChild(shell.dialog);
+      shell.dialog.showModal();
+      input.focus();
+      input.select();
+    });
+  }
+
+  function saveFile(suggested, accept) {
+    var id = newRequest();
+    ++modal.count;
+    var request = requests.get(id);
+    var proposal = suggested || 'Zellbild' + (accept.split(',')[0] || '');
+    var extensions = accept.split(',').filter(function (e) { return e; });
+    var picked;
+    if (typeof window.showSaveFilePicker === 'function') {
+      picked = window.showSaveFilePicker({
+        suggestedName: proposal,
+        types: [{ description: 'Zellbild (*.zbd)',
+                  accept: { 'application/octet-stream': extensions } }]
+      }).then(function (handle) {
+        request.handle = handle;
+        return handle.name;
+      }, function (error) {
+        // The user cancelled; or the picker is not allowed here (a page from the disk in some
+        // browsers): then the name dialog and a download serve.
+        return error && error.name === 'AbortError' ? '' : askName(proposal);
+      });
+    } else {
+      picked = askName(proposal);
+    }
+    picked.then(function (name) {
+      // A name is a name, not a path.
+      finish(id, String(name).split(/[\\/]/).pop());
+    });
+    return id;
+  }
+
+  function download(bytes, name) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  }
+
+  // Hands a saved file to the browser: into the file the picker chose, or as a download.
+  function deliverSave(id, path) {
+    var request = requests.get(id);
+    requests.delete(id);
+    var bytes = FS.readFile(path);
+    FS.unlink(path);
+    var name = path.split('/').pop();
+    if (!request || !request.handle) {
+      download(bytes, name);
+      return Promise.resolve(1);
+    }
+    return request.handle.createWritable().then(function (stream) {
+      return stream.write(bytes).then(function () { return stream.close(); });
+    }).then(function () { return 1; }, function () { return 0; });
+  }
+
+  function requestDone(id) {
+    var request = requests.get(id);
+    return !request || request.done;
+  }
+
+  function requestResult(id) {
+    var request = requests.get(id);
+    return request ? request.result : '';
+  }
+
+  function forgetRequest(id) {
+    requests.delete(id);
+  }
+
+  return {
+    messageBox: messageBox, openFile: openFile, saveFile: saveFile, deliverSave: deliverSave,
+    requestDone: requestDone, requestResult: requestResult, forgetRequest: forgetRequest,
+    openedFolder: OPENED
+  };
+}
