@@ -2,14 +2,12 @@
 #include "platform/ports/qt/qt_canvas.h"
 
 #include <QtGlobal>
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "platform/ports/qt/resident_pages.h"
 
 namespace qtport {
 
@@ -32,49 +30,43 @@ QFont fontFor(const FontState& font) {
 
 namespace {
 
-// A white-to-be image of the given size. The paint box's face and the renderer's bitmap are about
-// 2 MB each; on Linux their pages come from one populated mapping, because touching fresh memory
-// page by page costs one page fault per 4 KiB, and those faults were the largest single cost of
-// the first paint. Only the first two images (the face and the first paint's bitmap) are made so:
-// the renderer makes a bitmap on every paint, and a fresh mapping each time would cost every paint
-// those faults again, where the allocator hands the next bitmap the memory the last one freed.
-// The image is the same either way.
+// An image of the given size, its pixels not yet set. The board's images are about 2.8 MB each;
+// the first two made (the paint box's face and the first paint's bitmap) get their pages in place
+// at once (platform/ports/qt/resident_pages.cpp). Later ones come from the
+// allocator as before: the renderer makes a bitmap on every paint, and the allocator hands the
+// next bitmap the memory the last one freed, where a fresh mapping would cost every paint its
+// page faults again. The image is the same either way.
 QImage newImage(int width, int height) {
-#if defined(Q_OS_LINUX) && defined(MAP_POPULATE)
-    static int populatedImagesLeft = 2;  // the window system's thread makes every image
-    if (populatedImagesLeft == 0) {
-        return QImage(width, height, QImage::Format_RGB32);
-    }
-    --populatedImagesLeft;
-    const std::size_t bytesPerLine = static_cast<std::size_t>(width) * 4;
-    const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
-    if (bytesPerLine <= static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()) &&
-        bytes / bytesPerLine == static_cast<std::size_t>(height)) {
-        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (memory != MAP_FAILED) {
-            struct Mapping {
-                void* memory;
-                std::size_t bytes;
-            };
-            auto* mapping = new Mapping{memory, bytes};
-            QImage image(
-                static_cast<uchar*>(memory), width, height, static_cast<qsizetype>(bytesPerLine),
-                QImage::Format_RGB32,
-                [](void* info) {
-                    auto* unmapped = static_cast<Mapping*>(info);
-                    munmap(unmapped->memory, unmapped->bytes);
-                    delete unmapped;
-                },
-                mapping);
-            if (!image.isNull()) {
-                return image;
+    static int residentImagesLeft = 2;  // the window system's thread makes every image
+    if (residentImagesLeft > 0) {
+        --residentImagesLeft;
+        const std::size_t bytesPerLine = static_cast<std::size_t>(width) * 4;
+        const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
+        if (bytesPerLine <= static_cast<std::size_t>(std::numeric_limits<qsizetype>::max()) &&
+            bytes / bytesPerLine == static_cast<std::size_t>(height)) {
+            if (void* memory = mapResidentPages(bytes)) {
+                struct Mapping {
+                    void* memory;
+                    std::size_t bytes;
+                };
+                auto* mapping = new Mapping{memory, bytes};
+                QImage image(
+                    static_cast<uchar*>(memory), width, height,
+                    static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32,
+                    [](void* info) {
+                        auto* unmapped = static_cast<Mapping*>(info);
+                        unmapResidentPages(unmapped->memory, unmapped->bytes);
+                        delete unmapped;
+                    },
+                    mapping);
+                if (!image.isNull()) {
+                    return image;
+                }
+                unmapResidentPages(memory, bytes);  // QImage took nothing it would give back
+                delete mapping;
             }
-            munmap(memory, bytes);  // QImage took nothing it would give back
-            delete mapping;
         }
     }
-#endif
     return QImage(width, height, QImage::Format_RGB32);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ports/platform_port.h"
 #include "platform/ports/qt/qt_dialogs.h"
 #include "platform/ports/qt/qt_widgets.h"
+#include "platform/ports/qt/resident_pages.h"
 #include "platform/ports/qt/screen_centre.h"
 #include "platform/rtl/datetime.h"
 
@@ -96,6 +97,7 @@ QtPort::QtPort(int& argc, char** argv) : keyFilter_(std::make_unique<KeyShortcut
     QGuiApplication::setDesktopFileName(QStringLiteral("zellbild"));
     useStyleWithoutOverflowIcon();
     QApplication::setWindowIcon(programIcon());
+    makeBackingStoresResident(*qApp);
     qApp->installEventFilter(keyFilter_.get());
 }
 
