@@ -160,6 +160,29 @@ TEST(Canvas, AnEmptyOrImpossibleSizeDrawsNothingAndDoesNotCrash) {
     }
 }
 
+// The pixels are made when first needed; until drawn on, an image is white however it is first
+// read: a pixel, the whole image, or a bitmap never drawn on drawn onto it, whole or in part.
+TEST(Canvas, AnImageIsWhiteUntilDrawnOnHoweverItIsFirstRead) {
+    {
+        qtport::ImageDevice device(6, 4);
+        EXPECT_EQ(device.pixel(5, 3), kWhite);
+    }
+    {
+        qtport::ImageDevice device(6, 4);
+        const QImage image = device.image();
+        ASSERT_EQ(image.size(), QSize(6, 4));
+        EXPECT_EQ(image.pixel(5, 3), qRgb(255, 255, 255));
+    }
+    for (const int left : {0, 2}) {
+        qtport::ImageDevice face(6, 4);
+        face.rectangle(TRect{0, 0, 6, 4}, kPen1, solid(kRed));
+        qtport::ImageDevice bitmap(6, 4);
+        face.draw(left, 0, bitmap);
+        EXPECT_EQ(face.pixel(3, 2), kWhite) << "bitmap drawn at " << left;
+        EXPECT_EQ(bitmap.pixel(3, 2), kWhite) << "bitmap drawn at " << left;
+    }
+}
+
 TEST(Canvas, DrawingAfterSomeoneCopiedTheImageLeavesTheCopyAlone) {
     qtport::ImageDevice device(20, 20);
     const QImage before = device.image();

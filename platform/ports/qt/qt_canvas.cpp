@@ -30,9 +30,9 @@ QFont fontFor(const FontState& font) {
 
 namespace {
 
-// An image of the given size, its pixels not yet set. The board's images are about 2.8 MB each;
-// the first two made (the paint box's face and the first paint's bitmap) get their pages in place
-// at once (platform/ports/qt/resident_pages.cpp). Later ones come from the
+// An image of the given size, its pixels not yet set. The board's images are about 2.2 MB each;
+// the first two made (the first two paints' bitmaps, which the paint box's face shares) get their
+// pages in place at once (platform/ports/qt/resident_pages.cpp). Later ones come from the
 // allocator as before: the renderer makes a bitmap on every paint, and the allocator hands the
 // next bitmap the memory the last one freed, where a fresh mapping would cost every paint its
 // page faults again. The image is the same either way.
@@ -74,6 +74,19 @@ QImage newImage(int width, int height) {
 
 ImageDevice::ImageDevice(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    if (width_ == 0 || height_ == 0) {
+        width_ = 0;
+        height_ = 0;
+    }
+    // The pixels are made when they are first needed: a paint box's face is usually first given
+    // a whole bitmap, which it shares (see draw()), and a white face made before that would
+    // write 2.2 MB for nothing before the first paint.
+}
+
+bool ImageDevice::ensurePixels() {
+    if (!image_.isNull()) {
+        return true;
+    }
     if (width_ > 0 && height_ > 0) {
         image_ = newImage(width_, height_);
     }
@@ -82,11 +95,12 @@ ImageDevice::ImageDevice(int width, int height)
         // operation is clipped away.
         width_ = 0;
         height_ = 0;
-        return;
+        return false;
     }
     image_.fill(Qt::white);
     beginWrite();
     raster_.setUniform(ports::PixelRaster::Uniform{forms::TRect{0, 0, width_, height_}, 0xFFFFFF});
+    return true;
 }
 
 ImageDevice::~ImageDevice() {
@@ -95,11 +109,13 @@ ImageDevice::~ImageDevice() {
 
 const QImage& ImageDevice::image() {
     endTextPainter();
+    ensurePixels();
     return image_;
 }
 
 TColor ImageDevice::pixel(int x, int y) {
     endTextPainter();
+    ensurePixels();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0xFFFFFFFFu;
     }
@@ -188,6 +204,7 @@ void ImageDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
         return;  // only bitmaps of this port exist in this program
     }
     source->endTextPainter();
+    const bool sourceHasPixels = source->ensurePixels();
     if (x == 0 && y == 0 && source->width_ == width_ && source->height_ == height_ && width_ > 0 &&
         height_ > 0) {
         // The whole face at once, as every board render does: the image is shared instead of
@@ -205,7 +222,7 @@ void ImageDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
     const auto stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const int x0 = std::max(x, 0);
     const int x1 = std::min(x + source->width_, width_);
-    if (x0 < x1) {
+    if (sourceHasPixels && x0 < x1) {
         for (int row = std::max(y, 0); row < std::min(y + source->height_, height_); ++row) {
             std::memcpy(attached_ + row * stride + x0,
                         sourcePixels + (row - y) * sourceStride + (x0 - x),
@@ -220,7 +237,7 @@ void ImageDevice::beginWrite() {
     // The image may be shared (with the bitmap it was copied from, or a test reading it):
     // writing detaches ours first, as Qt's implicit sharing requires, and the raster follows
     // the detached buffer. Detaching copies the pixels, so what was uniform stays uniform.
-    if (image_.isNull()) {
+    if (!ensurePixels()) {
         return;
     }
     auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());

@@ -69,6 +69,8 @@ class ImageDevice final : public forms::CanvasDevice {
     const FontEntry& fontEntry(const forms::FontState& font);
     QPainter& textPainter();
     void endTextPainter();
+    // Makes the image (white) if it was not made yet; false if there is nothing to draw on.
+    bool ensurePixels();
     // Makes sure the pixels written next belong to this image alone.
     void beginWrite();
     void changed();

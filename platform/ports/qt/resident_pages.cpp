@@ -1,11 +1,11 @@
 // Large pixel buffers of the Qt port made resident before their first paint.
 //
-// A page of fresh memory costs a page fault when it is first written. The board's two images and
-// the window's backing store are about 2.8 MB each, some 2100 pages in all, written within the
-// first paint; one fault each was the largest single cost of the first paint (most of all on a
-// virtual machine, where a fault costs tens of microseconds). Asking the kernel for the pages in
-// one call costs a small part of that. It takes no more memory: every one of these pages is
-// written by the first paint anyway.
+// A page of fresh memory costs a page fault when it is first written. The board's bitmap (2.2 MB)
+// and the window's backing store (2.9 MB), some 1250 pages, are written within the first paint; one
+// fault each was the largest single cost of the first paint (most of all on a virtual machine,
+// where a fault costs tens of microseconds). Asking the kernel for the pages in one call costs a
+// small part of that. It takes no more memory: every one of these pages is written by the first
+// paint anyway.
 #include "platform/ports/qt/resident_pages.h"
 
 #include <QBackingStore>
