@@ -58,6 +58,22 @@ FontCache::~FontCache() {
     }
 }
 
+BrushCache::~BrushCache() {
+    for (auto& entry : brushes_) {
+        DeleteObject(entry.second);
+    }
+}
+
+HBRUSH BrushCache::brush(COLORREF color) {
+    auto found = brushes_.find(color);
+    if (found != brushes_.end()) {
+        return found->second;
+    }
+    HBRUSH brush = CreateSolidBrush(color);
+    brushes_.emplace(color, brush);
+    return brush;
+}
+
 HFONT FontCache::font(const forms::FontState& font) {
     return this->font(font.name, font.height, font.bold);
 }

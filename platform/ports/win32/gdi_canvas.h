@@ -28,6 +28,21 @@ class FontCache {
     std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
 };
 
+// Solid GDI brushes made once per colour and kept until the cache goes: the controls ask for
+// their background brush on every repaint.
+class BrushCache {
+  public:
+    BrushCache() = default;
+    ~BrushCache();
+    BrushCache(const BrushCache&) = delete;
+    BrushCache& operator=(const BrushCache&) = delete;
+
+    HBRUSH brush(COLORREF color);
+
+  private:
+    std::map<COLORREF, HBRUSH> brushes_;
+};
+
 // A white 32-bit bitmap selected into its own memory device context, drawn on with GDI itself, so
 // shapes, lines and text follow GDI's rules exactly (right and bottom edges outside the shape, the
 // end point of a line left out, the pen centred on the outline).

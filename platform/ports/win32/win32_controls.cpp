@@ -148,4 +148,18 @@ void fitLabel(HWND window, const forms::TLabel& label, FontCache& fonts) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+HBRUSH prepareControlColours(HDC dc, const forms::TControl& control, BrushCache& brushes) {
+    forms::TColor background = control.Color;
+    // A label is opaque on the colour of the panel it stands on.
+    if (dynamic_cast<const forms::TLabel*>(&control) != nullptr && control.Parent() != nullptr) {
+        background = control.Parent()->Color;
+    }
+    // ColorToRGB gives 0x00BBGGRR, which is a COLORREF.
+    const COLORREF backgroundRgb = forms::ColorToRGB(background);
+    SetTextColor(dc, forms::ColorToRGB(control.EffectiveFont().Color));
+    SetBkColor(dc, backgroundRgb);
+    SetBkMode(dc, OPAQUE);
+    return brushes.brush(backgroundRgb);
+}
+
 }  // namespace win32port

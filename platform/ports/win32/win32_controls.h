@@ -46,6 +46,10 @@ class ControlWindows {
     int nextControlId_ = 1000;
 };
 
+// Sets up a classic control's device context for its text and background colours (the answer to
+// WM_CTLCOLOR*) and returns the brush of its background.
+HBRUSH prepareControlColours(HDC dc, const forms::TControl& control, BrushCache& brushes);
+
 // Sizes the window of an auto-sized label to its caption, from its fixed left edge.
 void fitLabel(HWND window, const forms::TLabel& label, FontCache& fonts);
 

@@ -25,10 +25,6 @@ constexpr UINT kPendingPaintMessage = WM_APP + 1;
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 
-COLORREF rgb(forms::TColor color) {
-    return forms::ColorToRGB(color) & 0xFFFFFF;
-}
-
 }  // namespace
 
 Win32Port::Win32Port(HINSTANCE instance) : instance_(instance) {
@@ -45,9 +41,6 @@ Win32Port::~Win32Port() {
     }
     windows_.clear();
     detachedSurface_.reset();
-    for (auto& entry : brushes_) {
-        DeleteObject(entry.second);
-    }
     unregisterWindowClasses(instance_);
 }
 
@@ -94,16 +87,6 @@ HWND Win32Port::boxOwner() const {
     return mainWindow_ != nullptr && IsWindow(mainWindow_) ? mainWindow_ : nullptr;
 }
 
-HBRUSH Win32Port::solidBrush(COLORREF color) {
-    auto found = brushes_.find(color);
-    if (found != brushes_.end()) {
-        return found->second;
-    }
-    HBRUSH brush = CreateSolidBrush(color);
-    brushes_.emplace(color, brush);
-    return brush;
-}
-
 bool Win32Port::childNotification(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_COMMAND: {
@@ -122,22 +105,12 @@ bool Win32Port::childNotification(UINT message, WPARAM wParam, LPARAM lParam, LR
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX: {
-            const forms::TControl* colored = windows_.controlOf(reinterpret_cast<HWND>(lParam));
-            if (colored == nullptr) {
+            const forms::TControl* control = windows_.controlOf(reinterpret_cast<HWND>(lParam));
+            if (control == nullptr) {
                 return false;
             }
-            const forms::TControl& control = *colored;
-            forms::TColor background = control.Color;
-            // A label is opaque on the colour of the panel it stands on.
-            if (dynamic_cast<const forms::TLabel*>(&control) != nullptr &&
-                control.Parent() != nullptr) {
-                background = control.Parent()->Color;
-            }
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, rgb(control.EffectiveFont().Color));
-            SetBkColor(dc, rgb(background));
-            SetBkMode(dc, OPAQUE);
-            result = reinterpret_cast<LRESULT>(solidBrush(rgb(background)));
+            result = reinterpret_cast<LRESULT>(
+                prepareControlColours(reinterpret_cast<HDC>(wParam), *control, brushes_));
             return true;
         }
         default:
@@ -218,7 +191,8 @@ LRESULT Win32Port::panelMessage(HWND window, UINT message, WPARAM wParam, LPARAM
             }
             RECT client{};
             GetClientRect(window, &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client, solidBrush(rgb(panel->Color)));
+            FillRect(reinterpret_cast<HDC>(wParam), &client,
+                     brushes_.brush(forms::ColorToRGB(panel->Color)));
             return 1;
         }
         case WM_PAINT: {

@@ -65,7 +65,6 @@ class Win32Port final : public forms::Port {
     void moveFocus(forms::TForm& form, bool backwards);
     // The owner of message boxes and dialogs: the main window while it exists.
     HWND boxOwner() const;
-    HBRUSH solidBrush(COLORREF color);
 
     HINSTANCE instance_;
     FontCache fonts_;
@@ -77,7 +76,7 @@ class Win32Port final : public forms::Port {
     };
     std::map<UINT_PTR, TimerSlot> timers_;  // by timer id
     std::map<UINT, forms::TMenuItem*> menuCommands_;
-    std::map<COLORREF, HBRUSH> brushes_;
+    BrushCache brushes_;
     HWND mainWindow_ = nullptr;
     UINT_PTR nextTimerId_ = 1;
     UINT nextMenuCommand_ = 100;  // above IDOK and IDCANCEL, which IsDialogMessage may send
