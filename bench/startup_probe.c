@@ -7,6 +7,14 @@
 // The probe starts the program itself (so the clock starts at the exec), samples the program's
 // top-level window every 2 ms, and afterwards finds the first sample that already shows what the
 // settled window shows (99.5 % of the sampled pixels: a running clock label may differ).
+//
+// A sample must cost the probe little, or the probe measures itself, and the more so the larger
+// the window: with a fresh XGetImage per sample, each of the first two samples of a 1008 x 728
+// window took 30 to 50 ms while the program started (2.9 MB sent through the socket into memory
+// written for the first time), against 5 ms later on. The window is therefore read through shared memory
+// (MIT-SHM) into one segment the size of the screen, written once before the program starts,
+// and only the samples that differ from the one before are kept (the first sample showing the
+// settled picture is always one of those). Without MIT-SHM the probe falls back to XGetImage.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -16,6 +24,12 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#if defined(STARTUP_PROBE_XSHM)
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#endif
 
 enum { MAX_FRAMES = 4000, STEP = 4 };
 
@@ -76,6 +90,82 @@ static long peak_kb(pid_t pid) {
     return kb;
 }
 
+// Reading a window's pixels: through a shared-memory segment prepared before the program starts,
+// or with XGetImage where that is not to be had.
+struct capture {
+    Display* d;
+#if defined(STARTUP_PROBE_XSHM)
+    XShmSegmentInfo segment;
+    size_t segment_bytes;
+    int attached;
+    XImage* shared; /* the window's size, its pixels in the segment */
+#endif
+};
+
+static void capture_prepare(struct capture* c, Display* d) {
+    memset(c, 0, sizeof *c);
+    c->d = d;
+#if defined(STARTUP_PROBE_XSHM)
+    if (!XShmQueryExtension(d))
+        return;
+    const int screen = DefaultScreen(d);
+    c->segment_bytes = (size_t)DisplayWidth(d, screen) * DisplayHeight(d, screen) * 4;
+    c->segment.shmid = shmget(IPC_PRIVATE, c->segment_bytes, IPC_CREAT | 0600);
+    if (c->segment.shmid < 0)
+        return;
+    c->segment.shmaddr = shmat(c->segment.shmid, NULL, 0);
+    if (c->segment.shmaddr == (char*)-1) {
+        shmctl(c->segment.shmid, IPC_RMID, NULL);
+        return;
+    }
+    memset(c->segment.shmaddr, 0, c->segment_bytes); /* every page in place before the clock */
+    c->segment.readOnly = False;
+    c->attached = XShmAttach(d, &c->segment);
+    XSync(d, False);
+    shmctl(c->segment.shmid, IPC_RMID, NULL); /* gone once both sides have detached */
+#endif
+}
+
+// The window's pixels, or NULL; the image stays the capture's (release it with capture_done).
+static XImage* capture_window(struct capture* c, Window win, const XWindowAttributes* a) {
+#if defined(STARTUP_PROBE_XSHM)
+    if (c->attached && a->depth == DefaultDepth(c->d, DefaultScreen(c->d))) {
+        if (!c->shared)
+            c->shared = XShmCreateImage(c->d, a->visual, (unsigned)a->depth, ZPixmap, NULL,
+                                        &c->segment, (unsigned)a->width, (unsigned)a->height);
+        if (c->shared && (size_t)c->shared->bytes_per_line * a->height <= c->segment_bytes) {
+            c->shared->data = c->segment.shmaddr;
+            if (XShmGetImage(c->d, win, c->shared, 0, 0, AllPlanes))
+                return c->shared;
+        }
+    }
+#endif
+    return XGetImage(c->d, win, 0, 0, (unsigned)a->width, (unsigned)a->height, AllPlanes, ZPixmap);
+}
+
+static void capture_done(struct capture* c, XImage* img) {
+#if defined(STARTUP_PROBE_XSHM)
+    if (img == c->shared)
+        return;
+#endif
+    XDestroyImage(img);
+}
+
+static void capture_release(struct capture* c) {
+#if defined(STARTUP_PROBE_XSHM)
+    if (c->shared) {
+        c->shared->data = NULL; /* the segment's, not the image's */
+        XDestroyImage(c->shared);
+    }
+    if (c->attached)
+        XShmDetach(c->d, &c->segment);
+    if (c->segment.shmaddr && c->segment.shmaddr != (char*)-1)
+        shmdt(c->segment.shmaddr);
+#else
+    (void)c;
+#endif
+}
+
 int main(int argc, char** argv) {
     if (argc < 4) {
         fprintf(stderr, "usage: startup_probe settle_ms idle_s program [args]\n");
@@ -88,6 +178,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "no display\n");
         return 1;
     }
+    struct capture capture;
+    capture_prepare(&capture, d);
     const double start = now_ms();
     pid_t pid = fork();
     if (pid < 0) {
@@ -98,49 +190,53 @@ int main(int argc, char** argv) {
         execv(argv[3], argv + 3);
         _exit(127);
     }
+    // Only samples that differ from the one before are kept, with the time they were read.
     static double when[MAX_FRAMES];
     static unsigned* frames[MAX_FRAMES];
-    int n = 0, w = 0, h = 0;
+    unsigned* sample = NULL;
+    int n = 0, w = 0, h = 0, total = 0;
     Window win = 0;
+    XWindowAttributes attributes;
     while (now_ms() - start < settle && n < MAX_FRAMES) {
         if (!win) {
             win = find_window(d);
             if (win) {
-                XWindowAttributes a;
-                XGetWindowAttributes(d, win, &a);
-                w = a.width;
-                h = a.height;
+                XGetWindowAttributes(d, win, &attributes);
+                w = attributes.width;
+                h = attributes.height;
+                total = ((w + STEP - 1) / STEP) * ((h + STEP - 1) / STEP);
+                sample = malloc(sizeof(unsigned) * (size_t)total);
+                if (!sample)
+                    break;
             }
         }
         if (win) {
-            XImage* img = XGetImage(d, win, 0, 0, w, h, AllPlanes, ZPixmap);
+            XImage* img = capture_window(&capture, win, &attributes);
             if (img) {
-                unsigned* sample = malloc(sizeof(unsigned) * (w / STEP + 1) * (h / STEP + 1));
-                if (!sample) {
-                    XDestroyImage(img);
-                    break;
-                }
                 int k = 0;
                 for (int y = 0; y < h; y += STEP)
                     for (int x = 0; x < w; x += STEP)
                         sample[k++] = XGetPixel(img, x, y);
-                XDestroyImage(img);
-                when[n] = now_ms() - start;
-                frames[n++] = sample;
+                capture_done(&capture, img);
+                const double read = now_ms() - start;
+                if (n == 0 || memcmp(sample, frames[n - 1], sizeof(unsigned) * total) != 0) {
+                    frames[n] = malloc(sizeof(unsigned) * (size_t)total);
+                    if (!frames[n])
+                        break;
+                    memcpy(frames[n], sample, sizeof(unsigned) * total);
+                    when[n++] = read;
+                }
             }
         }
         usleep(2000);
     }
     int first = -1;
-    if (n > 0) {
-        const int total = ((w + STEP - 1) / STEP) * ((h + STEP - 1) / STEP);
-        for (int i = 0; i < n && first < 0; ++i) {
-            int same = 0;
-            for (int k = 0; k < total; ++k)
-                same += frames[i][k] == frames[n - 1][k];
-            if (same >= total * 0.995)
-                first = i;
-        }
+    for (int i = 0; i < n && first < 0; ++i) {
+        int same = 0;
+        for (int k = 0; k < total; ++k)
+            same += frames[i][k] == frames[n - 1][k];
+        if (same >= total * 0.995)
+            first = i;
     }
     const long before = process_ticks(pid);
     sleep(idle);
@@ -152,6 +248,8 @@ int main(int argc, char** argv) {
     waitpid(pid, NULL, 0);
     for (int i = 0; i < n; ++i)
         free(frames[i]);
+    free(sample);
+    capture_release(&capture);
     XCloseDisplay(d);
     return 0;
 }
