@@ -15,6 +15,9 @@
 #if defined(Q_OS_LINUX)
 #include <dlfcn.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace qtport {
 
@@ -28,6 +31,12 @@ FontConfigurationPreload::FontConfigurationPreload() {
     if (loadConfiguration == nullptr) {
         return;
     }
+#if defined(__GLIBC__)
+    // glibc gives each thread that allocates an arena of its own, and the configuration loaded
+    // here would sit in one, raising the program's peak memory by some 100 kB. The program's
+    // threads (this one, Qt's display and D-Bus threads) allocate little: one arena serves all.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     try {
         loader_ = std::thread([loadConfiguration] { loadConfiguration(); });
     } catch (const std::system_error&) {
