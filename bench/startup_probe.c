@@ -11,10 +11,11 @@
 // A sample must cost the probe little, or the probe measures itself, and the more so the larger
 // the window: with a fresh XGetImage per sample, each of the first two samples of a 1008 x 728
 // window took 30 to 50 ms while the program started (2.9 MB sent through the socket into memory
-// written for the first time), against 5 ms later on. The window is therefore read through shared memory
-// (MIT-SHM) into one segment the size of the screen, written once before the program starts,
-// and only the samples that differ from the one before are kept (the first sample showing the
-// settled picture is always one of those). Without MIT-SHM the probe falls back to XGetImage.
+// written for the first time), against 5 ms later on. The window is therefore read through shared
+// memory (MIT-SHM) into one segment the size of the screen, written once before the program
+// starts and read once by the X server too; only the samples that differ from the one before are
+// kept (the first sample showing the settled picture is always one of those). Without MIT-SHM
+// the probe falls back to XGetImage.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -123,6 +124,21 @@ static void capture_prepare(struct capture* c, Display* d) {
     c->attached = XShmAttach(d, &c->segment);
     XSync(d, False);
     shmctl(c->segment.shmid, IPC_RMID, NULL); /* gone once both sides have detached */
+    // The X server writes the segment through a mapping of its own, whose pages it would fault in
+    // on the first sample, busy for some 10 ms just when the program waits for its window to be
+    // exposed: one read of the whole screen gets them in place before the clock starts.
+    if (c->attached) {
+        XImage* screen_image = XShmCreateImage(
+            d, DefaultVisual(d, screen), (unsigned)DefaultDepth(d, screen), ZPixmap, NULL,
+            &c->segment, (unsigned)DisplayWidth(d, screen), (unsigned)DisplayHeight(d, screen));
+        if (screen_image) {
+            screen_image->data = c->segment.shmaddr;
+            if ((size_t)screen_image->bytes_per_line * DisplayHeight(d, screen) <= c->segment_bytes)
+                XShmGetImage(d, DefaultRootWindow(d), screen_image, 0, 0, AllPlanes);
+            screen_image->data = NULL; /* the segment's, not the image's */
+            XDestroyImage(screen_image);
+        }
+    }
 #endif
 }
 
