@@ -98,6 +98,10 @@ QtPort::QtPort(int& argc, char** argv) : keyFilter_(std::make_unique<KeyShortcut
     // The program ends when its main form is closed, not when Qt sees no window left.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("zellbild"));
+    // Menu bars stay in their windows (see createWindow). Said before the first menu bar is made,
+    // it also keeps Qt from asking the session bus, by a call that waits for the answer, whether
+    // the desktop offers a global menu bar.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     useStyleWithoutOverflowIcon();
     QApplication::setWindowIcon(programIcon());
     makeBackingStoresResident(*qApp);
