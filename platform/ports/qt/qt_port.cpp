@@ -19,7 +19,6 @@
 
 #include "platform/ports/common/time_pattern.h"
 #include "platform/ports/platform_port.h"
-#include "platform/ports/qt/font_configuration.h"
 #include "platform/ports/qt/qt_dialogs.h"
 #include "platform/ports/qt/qt_widgets.h"
 #include "platform/ports/qt/resident_pages.h"
@@ -91,8 +90,6 @@ void useStyleWithoutOverflowIcon() {
 QtPort::QtPort(int& argc, char** argv) : keyFilter_(std::make_unique<KeyShortcutFilter>()) {
     if (QApplication::instance() == nullptr) {
         disableDensityScaling();
-        // The font configuration loads while the application connects to the display.
-        const FontConfigurationPreload fontConfiguration;
         ownedApplication_ = std::make_unique<QApplication>(argc, argv);
     }
     // The program ends when its main form is closed, not when Qt sees no window left.
