@@ -22,11 +22,20 @@ EM_JS(int, zb_text_width, (const char* text, const char* fontName, int fontHeigh
 });
 // clang-format on
 
+// A new surface is white, filled with one memset: the program is built for size without inlining,
+// where a vector filled element by element calls a function per pixel, and the board's bitmap
+// and the paint box's face (half a million pixels each) held back the first board that way.
+static_assert(pixelOf(0xFFFFFF) == 0xFFFFFFFFu, "white is all bits set");
+
 PixelDevice::PixelDevice(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-                   pixelOf(0xFFFFFF));
-    raster_.attach(pixels_.data(), width_, height_, width_);
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(
+          new std::uint32_t[static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)]) {
+    std::memset(pixels_.get(), 0xFF,
+                static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+                    sizeof(std::uint32_t));
+    raster_.attach(pixels_.get(), width_, height_, width_);
 }
 
 forms::TColor PixelDevice::pixel(int x, int y) const {
@@ -39,7 +48,7 @@ forms::TColor PixelDevice::pixel(int x, int y) const {
 }
 
 void PixelDevice::forgetUniform() {
-    raster_.attach(pixels_.data(), width_, height_, width_);
+    raster_.attach(pixels_.get(), width_, height_, width_);
 }
 
 void PixelDevice::rectangle(const forms::TRect& bounds, const forms::PenState& pen,
@@ -67,10 +76,10 @@ void PixelDevice::line(forms::TPoint from, forms::TPoint to, const forms::PenSta
 
 void PixelDevice::textOut(int x, int y, const std::string& utf8Text, const forms::FontState& font,
                           const forms::BrushState& brush) {
-    if (utf8Text.empty() || pixels_.empty()) {
+    if (utf8Text.empty() || width_ == 0 || height_ == 0) {
         return;
     }
-    zb_text_out(pixels_.data(), width_, height_, x, y, utf8Text.c_str(), font.name.c_str(),
+    zb_text_out(pixels_.get(), width_, height_, x, y, utf8Text.c_str(), font.name.c_str(),
                 font.height, font.bold ? 1 : 0, pixelOf(font.color),
                 brush.style == forms::TBrushStyle::bsSolid ? 1 : 0, pixelOf(brush.color));
     forgetUniform();
@@ -93,8 +102,8 @@ void PixelDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
     const int x1 = std::min(x + source->width_, width_);
     if (x0 < x1) {
         for (int row = std::max(y, 0); row < std::min(y + source->height_, height_); ++row) {
-            std::memcpy(pixels_.data() + static_cast<std::ptrdiff_t>(row) * width_ + x0,
-                        source->pixels_.data() +
+            std::memcpy(pixels_.get() + static_cast<std::ptrdiff_t>(row) * width_ + x0,
+                        source->pixels_.get() +
                             static_cast<std::ptrdiff_t>(row - y) * source->width_ + (x0 - x),
                         static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
         }

@@ -2,8 +2,9 @@
 // software raster, text from the browser's canvas text in the font the page ships.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/forms/port.h"
 #include "platform/ports/common/raster.h"
@@ -12,7 +13,7 @@ namespace webport {
 
 // Pixels are stored as the browser's ImageData keeps them (bytes R, G, B, A), so the face of a
 // paint box goes to its <canvas> without conversion.
-inline std::uint32_t pixelOf(forms::TColor color) {
+constexpr std::uint32_t pixelOf(forms::TColor color) {
     return (color & 0x00FFFFFFu) | 0xFF000000u;
 }
 
@@ -22,7 +23,7 @@ class PixelDevice final : public forms::CanvasDevice {
 
     // The pixels, row after row (width() per row), and whether they changed since the last
     // markShown().
-    const std::uint32_t* pixels() const { return pixels_.data(); }
+    const std::uint32_t* pixels() const { return pixels_.get(); }
     bool changed() const { return changed_; }
     void markShown() { changed_ = false; }
     forms::TColor pixel(int x, int y) const;
@@ -47,7 +48,7 @@ class PixelDevice final : public forms::CanvasDevice {
 
     int width_;
     int height_;
-    std::vector<std::uint32_t> pixels_;
+    std::unique_ptr<std::uint32_t[]> pixels_;
     ports::PixelRaster raster_{&pixelOf};
     bool changed_ = true;
 };
