@@ -18,6 +18,21 @@ def inline_script(code):
     return "<script>\n" + code.replace("</script", "<\\/script") + "\n</script>"
 
 
+def ascii_script(code):
+    # The pages are kept to ASCII: the browser then holds a page and its scripts as one-byte text,
+    # where a single other character anywhere has it decode, scan and parse all of the 585 KB as
+    # two-byte text, several times slower. In a script any character may be written as a \u
+    # escape, in strings, comments and names alike.
+    escaped = []
+    for character in code:
+        if ord(character) < 0x80:
+            escaped.append(character)
+        else:
+            units = character.encode("utf-16-be")
+            escaped.extend("\\u" + units[i:i + 2].hex() for i in range(0, len(units), 2))
+    return "".join(escaped)
+
+
 def main():
     template, regular, bold, script, wasm, page_dir = sys.argv[1:7]
     with open(template, encoding="utf-8") as source:
@@ -25,39 +40,60 @@ def main():
     for marker, path in (("@FONT_REGULAR@", regular), ("@FONT_BOLD@", bold)):
         with open(path, "rb") as font:
             page = page.replace(marker, base64.b64encode(font.read()).decode("ascii"))
+    if not page.isascii():
+        sys.exit(f"{template}: write characters beyond ASCII as entities or escapes")
     with open(script, encoding="utf-8") as source:
-        code = source.read()
+        code = ascii_script(source.read())
     with open(wasm, "rb") as source:
         binary = base64.b64encode(source.read()).decode("ascii")
 
-    # The WebAssembly travels as a data URL inside the page, so nothing is fetched from the disk
-    # (where browsers fetch nothing) or a server; the browser decodes and compiles it while the
-    # rest of the page starts, as it does with a .wasm file from a server.
+    # The WebAssembly travels inside the page as base64 in a block that is not run, so nothing is
+    # fetched from the disk (where browsers fetch nothing) or a server. The script after it
+    # decodes it and starts compiling it at once, on the browser's compiler threads, while the
+    # page parses and starts the program's script; the runtime instantiates the compiled module.
+    # (A data: URL given to fetch cost more: the whole URL is copied and parsed as a URL several
+    # times, and the compile started only once the runtime had started.)
+    embedded = '<script type="application/octet-stream" id="zb-wasm">' + binary + "</script>"
     loader = (
         "(function () {\n"
         "  var Module = window.Module = window.Module || {};\n"
         "  if (typeof WebAssembly !== 'object' || Module.instantiateWasm) return;\n"
-        "  var url = 'data:application/wasm;base64," + binary + "';\n"
+        "  var block = document.getElementById('zb-wasm');\n"
+        "  var text = block.textContent;\n"
+        "  block.remove();\n"
+        "  var compiled = new Promise(function (resolve) {\n"
+        "    var bytes;\n"
+        "    if (typeof Uint8Array.fromBase64 === 'function') {\n"
+        "      bytes = Uint8Array.fromBase64(text);\n"
+        "    } else {\n"
+        "      var binary = atob(text);\n"
+        "      bytes = new Uint8Array(binary.length);\n"
+        "      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);\n"
+        "    }\n"
+        "    resolve(WebAssembly.compile(bytes));\n"
+        "  });\n"
+        "  compiled.catch(function () {});  // told to onAbort once the runtime asks for it\n"
         "  Module.instantiateWasm = function (imports, receive) {\n"
-        "    var started = typeof WebAssembly.instantiateStreaming === 'function'\n"
-        "      ? WebAssembly.instantiateStreaming(fetch(url), imports)\n"
-        "      : fetch(url).then(function (response) { return response.arrayBuffer(); })\n"
-        "          .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });\n"
-        "    started.then(function (result) { receive(result.instance, result.module); },\n"
-        "      function (error) { if (Module.onAbort) Module.onAbort(String(error)); });\n"
+        "    compiled.then(function (module) {\n"
+        "      return WebAssembly.instantiate(module, imports).then(function (instance) {\n"
+        "        receive(instance, module);\n"
+        "      });\n"
+        "    }).catch(function (error) { if (Module.onAbort) Module.onAbort(String(error)); });\n"
         "    return {};\n"
         "  };\n"
         "})();"
     )
-    single = page.replace("@SCRIPT@", inline_script(loader) + "\n" + inline_script(code))
-    with open(os.path.join(page_dir, "zellbild.html"), "w", encoding="utf-8") as target:
+    single = page.replace(
+        "@SCRIPT@", embedded + "\n" + inline_script(loader) + "\n" + inline_script(code))
+    with open(os.path.join(page_dir, "zellbild.html"), "w", encoding="ascii") as target:
         target.write(single)
 
     site = os.path.join(page_dir, "site")
     os.makedirs(site, exist_ok=True)
-    with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as target:
+    with open(os.path.join(site, "index.html"), "w", encoding="ascii") as target:
         target.write(page.replace("@SCRIPT@", '<script src="zellbild.js"></script>'))
-    shutil.copyfile(script, os.path.join(site, "zellbild.js"))
+    with open(os.path.join(site, "zellbild.js"), "w", encoding="ascii") as target:
+        target.write(code)
     shutil.copyfile(wasm, os.path.join(site, "zellbild.wasm"))
 
 
