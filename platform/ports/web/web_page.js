@@ -246,18 +246,28 @@ var ZellbildPage = (function () {
     element.style.height = height + 'px';
   }
 
+  function fillList(element, text) {
+    // One parse for all the items (the puzzle bank has 670), not one element call each.
+    var escape = function (line) {
+      return line.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+    };
+    element.size = 2;
+    element.innerHTML = text.split('\n').map(function (line) {
+      return '<option>' + escape(line) + '</option>';
+    }).join('');
+  }
+
   function setLines(id, text, readOnly, wordWrap, border) {
     var element = elements.get(id);
     if (!element) return;
     if (element.tagName === 'SELECT') {
-      // One parse for all the items (the puzzle bank has 670), not one element call each.
-      var escape = function (line) {
-        return line.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-      };
-      element.size = 2;
-      element.innerHTML = text.split('\n').map(function (line) {
-        return '<option>' + escape(line) + '</option>';
-      }).join('');
+      // A hidden list (the puzzle bank) is filled once the first board is on the screen.
+      if (!firstBoardShown && element.style.display === 'none') {
+        pendingLists.set(element, text);
+        return;
+      }
+      pendingLists.delete(element);
+      fillList(element, text);
       return;
     }
     element.value = text;
@@ -300,6 +310,7 @@ var ZellbildPage = (function () {
     if (page.window) page.window.remove();
     page.window = null;
     elements.clear();
+    pendingLists.clear();
     queue.length = 0;
     if (ended) showEnded();
   }
@@ -326,7 +337,21 @@ var ZellbildPage = (function () {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
     context.putImageData(new ImageData(bytes, width, height), 0, 0);
     canvas.dataset.frames = String(Number(canvas.dataset.frames) + 1);
-    if (!cachedTimePattern) setTimeout(timePattern, 0);
+    if (!firstBoardShown) {
+      firstBoardShown = true;
+      setTimeout(afterFirstBoard, 0);
+    }
+  }
+
+  // ---- Work the first board does not wait for
+
+  var firstBoardShown = false;
+  var pendingLists = new Map();  // hidden list element -> its lines
+
+  function afterFirstBoard() {
+    pendingLists.forEach(function (text, element) { fillList(element, text); });
+    pendingLists.clear();
+    timePattern();
   }
 
   // ---- The clock label's format: the browser's long time pattern and markers
