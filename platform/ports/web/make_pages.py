@@ -50,7 +50,8 @@ def main():
     # The WebAssembly travels inside the page as base64 in a block that is not run, so nothing is
     # fetched from the disk (where browsers fetch nothing) or a server. The script after it
     # decodes it and starts compiling it at once, on the browser's compiler threads, while the
-    # page parses and starts the program's script; the runtime instantiates the compiled module.
+    # page decodes its fonts, parses and starts the program's script; the runtime instantiates
+    # the compiled module.
     # (A data: URL given to fetch cost more: the whole URL is copied and parsed as a URL several
     # times, and the compile started only once the runtime had started.)
     embedded = '<script type="application/octet-stream" id="zb-wasm">' + binary + "</script>"
@@ -73,6 +74,7 @@ def main():
         "    resolve(WebAssembly.compile(bytes));\n"
         "  });\n"
         "  compiled.catch(function () {});  // told to onAbort once the runtime asks for it\n"
+        "  if (window.zellbildLoadFonts) window.zellbildLoadFonts();\n"
         "  Module.instantiateWasm = function (imports, receive) {\n"
         "    compiled.then(function (module) {\n"
         "      return WebAssembly.instantiate(module, imports).then(function (instance) {\n"

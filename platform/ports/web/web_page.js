@@ -433,17 +433,15 @@ var ZellbildPage = (function () {
   }, zellbildBoardText(cssFont), zellbildDialogs(modal, function () { push({ kind: WAKE }); }));
 })();
 
-// The program starts once the shipped fonts are ready, so the first board already has its
-// clues in them; the folder of the chosen files exists from the start.
+// The program starts once the shipped fonts are ready (page.html.in), so the first board already
+// has its clues in them; the folder of the chosen files exists from the start.
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
   FS.mkdirTree(ZellbildPage.openedFolder);
-  if (!document.fonts || !document.fonts.load) return;
+  var fonts = window.zellbildLoadFonts && window.zellbildLoadFonts();
+  if (!fonts) return;
   addRunDependency('zellbild-fonts');
-  Promise.all([
-    document.fonts.load('12px "Zellbild Sans"'),
-    document.fonts.load('bold 12px "Zellbild Sans"')
-  ]).then(function () { removeRunDependency('zellbild-fonts'); },
-          function () { removeRunDependency('zellbild-fonts'); });
+  fonts.then(function () { removeRunDependency('zellbild-fonts'); },
+             function () { removeRunDependency('zellbild-fonts'); });
 }]);
 
 Module['onAbort'] = function () {
