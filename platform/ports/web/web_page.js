@@ -113,9 +113,14 @@ var ZellbildPage = (function () {
     page.window.classList.toggle('zb-crisp', Math.abs(ratio - Math.round(ratio)) < 0.01);
   }
 
+  // Shift, Alt and Ctrl of a key or mouse event as the program's shift state bits.
+  function keyShift(event) {
+    return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
+  }
+
   function onKeyDown(event) {
     if (!page.window || modal.count > 0 || event.isComposing) return;
-    var shift = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
+    var shift = keyShift(event);
     if (!shortcuts.has(event.keyCode + ':' + shift)) return;
     // The window's shortcuts come before the focused control: Enter on a focused button starts a
     // new game and does not press the button, and never breaks a line in the memo.
@@ -177,7 +182,7 @@ var ZellbildPage = (function () {
       var x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
       var y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
       var button = event.button === 0 ? 0 : event.button === 2 ? 1 : 2;
-      var shift = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0) |
+      var shift = keyShift(event) |
         (event.buttons & 1 ? 8 : 0) | (event.buttons & 2 ? 16 : 0) | (event.buttons & 4 ? 32 : 0) |
         (event.detail >= 2 ? 64 : 0);
       push({ kind: PRESS, target: id, button: button, x: x, y: y, shift: shift });
