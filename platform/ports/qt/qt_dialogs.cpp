@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "platform/ports/qt/qt_widgets.h"
-#include "platform/ports/qt/screen_centre.h"
+#include "platform/ports/qt/qt_screen_centre.h"
 
 namespace qtport {
 
