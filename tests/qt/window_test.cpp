@@ -70,7 +70,7 @@ BoxSeen recordAndAccept(QMessageBox& box) {
 
 using QtWindow = QtWindowFixture;
 
-TEST_F(QtWindow, TheWindowHasTheDesignedFixedFrameCentredOnTheScreen) {
+TEST_F(QtWindow, TheWindowHasTheDesignedFixedFrameCentredOnTheScreenWhereItFits) {
     show();
     QMainWindow& main = window();
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Zellbild"));
@@ -82,15 +82,28 @@ TEST_F(QtWindow, TheWindowHasTheDesignedFixedFrameCentredOnTheScreen) {
     EXPECT_FALSE(main.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(main.windowFlags() & Qt::WindowCloseButtonHint);
-    // Centred up to the frame's border, which the window system adds only once it is shown. A
-    // Wayland client cannot place its window: there the compositor chooses where it stands.
+    // Centred up to the frame's border, which the window system adds only once it is shown; on
+    // a screen too small for the window (the tests also run on one), its title bar and top-left
+    // corner are on the screen. A Wayland client cannot place its window: there the compositor
+    // chooses where it stands.
     if (QGuiApplication::platformName() != QStringLiteral("wayland")) {
         const QRect screen = main.screen()->availableGeometry();
+        const QRect frame = main.frameGeometry();
         const QMargins border = main.windowHandle()->frameMargins();
-        EXPECT_LE(std::abs(main.frameGeometry().center().x() - screen.center().x()),
-                  1 + border.left() + border.right());
-        EXPECT_LE(std::abs(main.frameGeometry().center().y() - screen.center().y()),
-                  1 + border.top() + border.bottom());
+        EXPECT_TRUE(screen.contains(frame.topLeft()))
+            << "frame at " << frame.x() << ", " << frame.y();
+        if (frame.width() <= screen.width()) {
+            EXPECT_LE(std::abs(frame.center().x() - screen.center().x()),
+                      1 + border.left() + border.right());
+        } else {
+            EXPECT_EQ(frame.left(), screen.left());
+        }
+        if (frame.height() <= screen.height()) {
+            EXPECT_LE(std::abs(frame.center().y() - screen.center().y()),
+                      1 + border.top() + border.bottom());
+        } else {
+            EXPECT_EQ(frame.top(), screen.top());
+        }
     }
 
     // One command in the bar, "Beenden", without a drop-down; the new-game item is not shown.
