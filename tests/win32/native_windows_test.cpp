@@ -67,14 +67,14 @@ LRESULT CALLBACK anySizeWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 
 // A top-level window of the given outer size with a caption, not shown.
 HWND captionedWindow(int width, int height) {
-    static const ATOM windowClass = [] {
+    static const ATOM registered = [] {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = anySizeWindowProc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"ZellbildPlacementTest";
         return RegisterClassW(&windowClass);
     }();
-    if (windowClass == 0) {
+    if (registered == 0) {
         return nullptr;
     }
     return CreateWindowExW(0, L"ZellbildPlacementTest", L"Platz",
