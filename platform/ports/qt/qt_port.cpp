@@ -28,11 +28,6 @@ using forms::TControl;
 using forms::TForm;
 using forms::TPaintBox;
 
-void disableDensityScaling() {
-    // The window is designed in pixels; Qt 6 would otherwise scale it on dense screens.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-}
-
 namespace {
 
 // The window icon from its raw pixels. Loading it from an image file would make Qt probe every
@@ -78,7 +73,6 @@ void useStyleWithoutOverflowIcon() {
 
 QtPort::QtPort(int& argc, char** argv) : keyFilter_(std::make_unique<KeyShortcutFilter>()) {
     if (QApplication::instance() == nullptr) {
-        disableDensityScaling();
         ownedApplication_ = std::make_unique<QApplication>(argc, argv);
     }
     // The program ends when its main form is closed, not when Qt sees no window left.
@@ -348,7 +342,11 @@ forms::CanvasDevice& QtPort::controlDevice(TPaintBox& paintBox) {
 }
 
 std::unique_ptr<forms::CanvasDevice> QtPort::createBitmapDevice(int width, int height) {
-    return std::make_unique<ImageDevice>(width, height);
+    // A bitmap is drawn for the main window's screen, so that it goes onto a paint box's face
+    // pixel for pixel.
+    const QWidget* window = dialogParent();
+    return std::make_unique<ImageDevice>(
+        width, height, window != nullptr ? window->devicePixelRatio() : qApp->devicePixelRatio());
 }
 
 QWidget* QtPort::dialogParent() const {
