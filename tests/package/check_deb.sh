@@ -8,25 +8,12 @@ here=$(dirname "$(realpath "$0")")
 source "$here/saved_games.sh"
 source "$here/board_on_screen.sh"
 source "$here/../../tools/private_xvfb.sh"
+source "$here/../../tools/test_helpers.sh"
 
 work=$(mktemp -d)
 xvfb_pid="" program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-pass() { echo "ok   deb: $1"; }
-fail() { echo "FAIL deb: $1" >&2; failures=$((failures + 1)); }
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
+trap end_test_run EXIT
+begin_checks deb
 
 version=$(dpkg-deb -f "$deb" Version)
 root=$work/root
@@ -207,7 +194,4 @@ else
     fail "started with a broken saved game, an error box opens over the window"
 fi
 
-if ((failures)); then
-    echo "$failures package check(s) failed" >&2
-    exit 1
-fi
+end_checks package

@@ -13,34 +13,12 @@ here=$(dirname "$(realpath "$0")")
 source "$here/saved_games.sh"
 source "$here/board_on_screen.sh"
 source "$here/../../tools/private_xvfb.sh"
+source "$here/../../tools/test_helpers.sh"
 
 work=$(mktemp -d)
 xvfb_pid="" program_pid=""
-# The processes of this script's Wine prefix, found by the prefix in their environment.
-prefix_processes() {
-    local environ
-    for environ in /proc/[0-9]*/environ; do
-        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -q -x -F "WINEPREFIX=$WINEPREFIX" &&
-            basename "$(dirname "$environ")"
-    done
-    return 0
-}
-cleanup() {
-    if [ -n "${WINEPREFIX:-}" ]; then
-        wineserver -k 2>/dev/null || true
-        local leftover
-        leftover=$(prefix_processes || true)
-        [ -z "$leftover" ] || kill -KILL $leftover 2>/dev/null || true
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-pass() { echo "ok   windows: $1"; }
-fail() { echo "FAIL windows: $1" >&2; failures=$((failures + 1)); }
+trap end_test_run EXIT
+begin_checks windows
 
 # ---- What the files hold.
 for arch in x86 x64; do
@@ -77,7 +55,7 @@ done
 
 # ---- The x64 installer under Wine.
 start_private_xvfb "$work"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+use_private_wine_prefix "$work/prefix"
 echo "Preparing the Wine prefix (first start takes a while)..."
 wine wineboot -i >"$work/wineboot.log" 2>&1
 wineserver -w
@@ -149,7 +127,4 @@ done
 ((${#leftovers[@]} == 0)) && pass "silent uninstall leaves nothing behind" ||
     fail "silent uninstall leaves nothing behind: ${leftovers[*]}"
 
-if ((failures)); then
-    echo "$failures Windows package check(s) failed" >&2
-    exit 1
-fi
+end_checks "Windows package"

@@ -11,17 +11,10 @@ x86_64) format=pei-x86-64 machine=i386:x86-64 machine_code=8664 magic="(PE32+)" 
 *) echo "unknown architecture $arch" >&2; exit 2 ;;
 esac
 
-failures=0
-pass() { echo "ok   $arch: $1"; }
-fail() { echo "FAIL $arch: $1" >&2; failures=$((failures + 1)); }
-check() {
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
+source "$(dirname "$0")/../../tools/test_helpers.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap end_test_run EXIT
+begin_checks "$arch"
 
 objdump=$arch-w64-mingw32-objdump
 "$objdump" -f "$exe" >"$work/header"
@@ -67,7 +60,4 @@ check "manifest identity of type win32, version 5.1.0.0, processor $processor" \
 check "manifest description Windows Shell" manifest_has "<description>Windows Shell</description>"
 
 echo "$arch: $(stat -c %s "$exe") bytes"
-if ((failures)); then
-    echo "$failures check(s) failed for $exe" >&2
-    exit 1
-fi
+end_checks "$exe"
