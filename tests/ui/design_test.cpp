@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/event_binding.h"
 
 namespace {
