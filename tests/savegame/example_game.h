@@ -1,7 +1,6 @@
 // The example game of the saved-game file and small helpers that the file tests share.
 #pragma once
 
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -67,16 +66,6 @@ inline game::Grid exampleSolution() {
 inline game::Grid examplePlayerGrid() {
     const auto& lines = exampleLines();
     return gridFromColumns({lines.begin() + 12, lines.begin() + 22});
-}
-
-// A case's name as a test name: letters and digits, anything else as "_".
-inline std::string testNameOf(std::string name) {
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
 }
 
 // A fresh folder for one test, removed with everything in it afterwards.

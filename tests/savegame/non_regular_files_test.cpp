@@ -19,6 +19,7 @@
 #include "savegame/savegame.h"
 #include "tests/savegame/child_outcome.h"
 #include "tests/savegame/example_game.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST_P(SpecialFileTest, SavingRefusesWithoutBlockingOrFollowsTheLink) {
 
 INSTANTIATE_TEST_SUITE_P(Things, SpecialFileTest, testing::ValuesIn(specialCases()),
                          [](const testing::TestParamInfo<SpecialCase>& param) {
-                             return savegame_test::testNameOf(param.param.name);
+                             return testing_support::testNameOf(param.param.name);
                          });
 
 TEST(SpecialFiles, ASocketIsRefusedForLoadingAndSaving) {

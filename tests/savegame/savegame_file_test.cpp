@@ -19,6 +19,7 @@
 #include "platform/rtl/textfile.h"
 #include "tests/savegame/example_game.h"
 #include "tests/savegame/file_cases.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_P(FileCaseTest, LoadsOrFailsAsTheReadingRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Files, FileCaseTest, testing::ValuesIn(savegame_test::fileCases()),
                          [](const testing::TestParamInfo<FileCase>& param) {
-                             return savegame_test::testNameOf(param.param.name);
+                             return testing_support::testNameOf(param.param.name);
                          });
 
 TEST(SavedGameFile, GridDigitsThreeToNineAreWrittenBackUnchanged) {
@@ -305,7 +306,7 @@ TEST_P(LongStreamTest, IsReadNoFurtherThanTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, LongStreamTest, testing::ValuesIn(longStreamCases()),
                          [](const testing::TestParamInfo<LongStreamCase>& param) {
-                             return savegame_test::testNameOf(param.param.name);
+                             return testing_support::testNameOf(param.param.name);
                          });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "savegame/savegame.h"
 #include "tests/savegame/child_outcome.h"
 #include "tests/savegame/example_game.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_P(SparseFileTest, IsAnsweredWithoutReadingItsHoles) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SparseFileTest, testing::ValuesIn(sparseCases()),
                          [](const testing::TestParamInfo<SparseCase>& param) {
-                             return savegame_test::testNameOf(param.param.name);
+                             return testing_support::testNameOf(param.param.name);
                          });
 
 }  // namespace
