@@ -20,6 +20,7 @@
 #include "platform/ports/common/time_pattern.h"
 #include "platform/ports/platform_port.h"
 #include "platform/ports/qt/qt_dialogs.h"
+#include "platform/ports/qt/qt_translations.h"
 #include "platform/ports/qt/qt_widgets.h"
 #include "platform/ports/qt/resident_pages.h"
 #include "platform/ports/qt/screen_centre.h"
@@ -407,6 +408,7 @@ std::unique_ptr<forms::Port> createPlatformPort(int argc, char** argv) {
     static char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     auto port = std::make_unique<qtport::QtPort>(toolkitArgc, toolkitArgv);
     qtport::useSystemTimeFormat();
+    qtport::useSessionLanguageForToolkitTexts();
     return port;
 }
 
