@@ -6,7 +6,7 @@
 #include "app/command_line.h"
 #include "app/run_program.h"
 #include "platform/forms/forms.h"
-#include "platform/ports/platform_port.h"
+#include "platform/ports/port_startup.h"
 #include "ui/uzellbild.h"
 
 namespace {

@@ -10,7 +10,7 @@
 namespace {
 
 // A shown window with its first game, chosen by the program's own random generator.
-struct ShownWindow : testing_support::WindowSessionOn<headless::HeadlessPort> {
+struct ShownWindow : testing_support::WindowSessionOn<headlessport::HeadlessPort> {
     explicit ShownWindow(bool rasterise) {
         port.rasterise = rasterise;
         show();

@@ -25,7 +25,7 @@ struct Outcome {
     std::string moveLabel;
     std::vector<std::string> columnClues;
     std::vector<std::string> rowClues;
-    std::vector<headless::MessageBoxRecord> boxes;
+    std::vector<headlessport::MessageBoxRecord> boxes;
     std::string proposedName;
     bool clockRuns = false;
 };
@@ -54,7 +54,7 @@ Outcome runWith(const std::optional<std::string>& savedGame) {
         }
         paint(sender);
     };
-    session.port.onMessageBox = [&](const headless::MessageBoxRecord&) {
+    session.port.onMessageBox = [&](const headlessport::MessageBoxRecord&) {
         outcome.paintsBeforeBox = paints;
     };
     session.port.onIdle = [&] {

@@ -27,11 +27,11 @@ KEPT = [
     ("platform/forms/forms.cpp", '"platform/rtl/sysutils.h"'),
     ("platform/forms/forms.cpp", '"port.h"'),  # beside the including file
     ("platform/ports/common/raster.cpp", '"platform/forms/forms.h"'),
-    ("platform/ports/platform_port.h", '"platform/forms/port.h"'),
+    ("platform/ports/port_startup.h", '"platform/forms/port.h"'),
     ("platform/ports/qt/qt_port.cpp", "<QApplication>"),
     ("platform/ports/qt/qt_port.cpp", "<QtWidgets/QWidget>"),
     ("platform/ports/qt/qt_port.cpp", '"platform/ports/common/raster.h"'),
-    ("platform/ports/qt/qt_port.cpp", '"platform/ports/platform_port.h"'),
+    ("platform/ports/qt/qt_port.cpp", '"platform/ports/port_startup.h"'),
     ("platform/ports/qt/qt_port.cpp", '"platform/ports/qt/qt_canvas.h"'),
     ("platform/ports/qt/qt_port.cpp", "<unistd.h>"),
     ("platform/ports/win32/win32_port.cpp", "<windows.h>"),
@@ -42,7 +42,7 @@ KEPT = [
     ("ui/uzellbild.cpp", '"game/state.h"'),
     ("ui/uzellbild.cpp", '"savegame/savegame.h"'),
     ("ui/uzellbild.cpp", '"platform/forms/forms.h"'),
-    ("app/main.cpp", '"platform/ports/platform_port.h"'),
+    ("app/main.cpp", '"platform/ports/port_startup.h"'),
     ("app/main.cpp", '"ui/uzellbild.h"'),
     ("tests/core/clues_test.cpp", '"platform/ports/headless/headless_port.h"'),
     ("tests/core/clues_test.cpp", "<gtest/gtest.h>"),
@@ -77,13 +77,13 @@ BROKEN = [
     ("platform/forms/forms.cpp", '"platform/ports/qt/qt_port.h"'),
     ("platform/ports/common/raster.cpp", "<QImage>"),
     ("platform/ports/common/raster.cpp", '"platform/ports/qt/qt_canvas.h"'),
-    ("platform/ports/platform_port.h", '"platform/ports/qt/qt_port.h"'),
-    ("platform/ports/qt/qt_port.cpp", '"platform/ports/win32/utf16.h"'),
+    ("platform/ports/port_startup.h", '"platform/ports/qt/qt_port.h"'),
+    ("platform/ports/qt/qt_port.cpp", '"platform/ports/win32/win32_utf16.h"'),
     ("platform/ports/qt/qt_port.cpp", '"ui/uzellbild.h"'),
     ("platform/ports/qt/qt_port.cpp", '"game/state.h"'),
     ("platform/ports/headless/headless_port.cpp", "<QImage>"),
     ("ui/uzellbild.cpp", '"platform/ports/qt/qt_port.h"'),
-    ("ui/uzellbild.cpp", '"platform/ports/platform_port.h"'),
+    ("ui/uzellbild.cpp", '"platform/ports/port_startup.h"'),
     ("ui/uzellbild.cpp", "<windows.h>"),
     ("ui/uzellbild.cpp", "<WinUser.h>"),
     ("ui/uzellbild.cpp", "<X11/Xlib.h>"),
@@ -118,9 +118,9 @@ def write_tree(root, pairs, spaced=False):
                 source.write(f"#  include {include}\n" if spaced else f"#include {include}\n")
     for header in ("platform/rtl/sysutils.h", "game/state.h", "savegame/savegame.h",
                    "platform/forms/forms.h", "platform/forms/port.h", "ui/uzellbild.h",
-                   "platform/ports/platform_port.h", "platform/ports/common/raster.h",
+                   "platform/ports/port_startup.h", "platform/ports/common/raster.h",
                    "platform/ports/qt/qt_port.h", "platform/ports/qt/qt_canvas.h",
-                   "platform/ports/win32/utf16.h", "platform/ports/headless/headless_port.h"):
+                   "platform/ports/win32/win32_utf16.h", "platform/ports/headless/headless_port.h"):
         full = os.path.join(root, *header.split("/"))
         if not os.path.exists(full):
             os.makedirs(os.path.dirname(full), exist_ok=True)

@@ -81,7 +81,7 @@ TEST(Canvas, ShapesMatchTheHeadlessRasteriserPixelForPixel) {
     };
     for (std::size_t scene = 0; scene < scenes.size(); ++scene) {
         qtport::ImageDevice qt(80, 60);
-        headless::RecordingDevice reference(80, 60, true);
+        headlessport::RecordingDevice reference(80, 60, true);
         scenes[scene](qt);
         scenes[scene](reference);
         int mismatches = 0;
@@ -212,7 +212,7 @@ TEST(Canvas, AWholeFaceCopyStaysApartFromItsBitmapWhicheverIsDrawnOnNext) {
 // A fill left out because the area already has the brush's colour gives the same picture.
 TEST(Canvas, NestedFramesOnAFreshBitmapLookAsIfEveryFillWereMade) {
     qtport::ImageDevice qt(80, 60);
-    headless::RecordingDevice reference(80, 60, true);
+    headlessport::RecordingDevice reference(80, 60, true);
     for (CanvasDevice* device : std::vector<CanvasDevice*>{&qt, &reference}) {
         device->rectangle(TRect{2, 2, 70, 55}, kPen2, solid(kWhite));
         device->rectangle(TRect{20, 20, 69, 54}, kPen1, solid(kWhite));

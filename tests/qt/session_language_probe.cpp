@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "platform/forms/forms.h"
-#include "platform/ports/platform_port.h"
+#include "platform/ports/port_startup.h"
 
 namespace {
 

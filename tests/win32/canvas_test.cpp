@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/win32/gdi_canvas.h"
-#include "platform/ports/win32/utf16.h"
+#include "platform/ports/win32/win32_canvas.h"
+#include "platform/ports/win32/win32_utf16.h"
 #include "tests/support/drawing_rules.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/win32/utf16.h"
+#include "platform/ports/win32/win32_utf16.h"
 #include "platform/rtl/sysutils.h"
 #include "savegame/savegame.h"
 

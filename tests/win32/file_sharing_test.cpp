@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
-#include "platform/ports/win32/utf16.h"
+#include "platform/ports/win32/win32_utf16.h"
 #include "platform/rtl/sysutils.h"
 #include "savegame/savegame.h"
 

@@ -17,7 +17,7 @@ using forms::BrushState;
 using forms::PenState;
 using forms::TBrushStyle;
 using forms::TRect;
-using headless::DrawCall;
+using headlessport::DrawCall;
 using testing_support::gridFromRows;
 using testing_support::pictureOne;
 using testing_support::WindowFixture;

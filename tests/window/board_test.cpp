@@ -14,7 +14,7 @@ using forms::BrushState;
 using forms::PenState;
 using forms::TBrushStyle;
 using forms::TRect;
-using headless::DrawCall;
+using headlessport::DrawCall;
 using testing_support::gridFromRows;
 using testing_support::pictureOne;
 using testing_support::WindowFixture;
@@ -90,7 +90,7 @@ TEST_F(WindowFixture,
     scriptRandomPicture(clueSolution());
     show();
     const auto texts = callsOf(screenCalls(), DrawCall::Op::Text);
-    const int advance = headless::RecordingDevice::characterAdvance(texts.at(0).font);
+    const int advance = headlessport::RecordingDevice::characterAdvance(texts.at(0).font);
 
     std::vector<DrawCall> columnThree;
     for (const DrawCall& text : texts) {

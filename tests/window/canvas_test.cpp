@@ -12,10 +12,10 @@ namespace {
 class DrawingRules : public ::testing::TestWithParam<testing_support::DrawingCase> {};
 
 TEST_P(DrawingRules, ShapesLandOnThePixelsOfTheTable) {
-    headless::RecordingDevice device(testing_support::kSurfaceWidth,
-                                     testing_support::kSurfaceHeight, true);
+    headlessport::RecordingDevice device(testing_support::kSurfaceWidth,
+                                         testing_support::kSurfaceHeight, true);
     GetParam().draw(device, [](int width, int height) {
-        return std::make_unique<headless::RecordingDevice>(width, height, true);
+        return std::make_unique<headlessport::RecordingDevice>(width, height, true);
     });
     for (const auto& probe : GetParam().probes) {
         EXPECT_EQ(device.pixel(probe.x, probe.y), probe.expected)

@@ -106,7 +106,7 @@ TEST_F(ClockFixture, TheClockTicksWhileAModalBoxIsOpen) {
         return std::filesystem::temp_directory_path().string() +
                "/zellbild-window-test-no-such-folder-4711/game";
     };
-    port.onMessageBox = [&](const headless::MessageBoxRecord&) { port.advance(1600); };
+    port.onMessageBox = [&](const headlessport::MessageBoxRecord&) { port.advance(1600); };
     click(*form->Button2);
     ASSERT_EQ(port.messageBoxes().size(), 1u);
     EXPECT_EQ(form->L2->Caption(), "00:00:01");

@@ -21,7 +21,7 @@ TRect boundsOf(const forms::TControl& control) {
 
 // The headless port, noting the bounds of every control at the moment its window is made and
 // every control it was told to move.
-class LayoutPort : public headless::HeadlessPort {
+class LayoutPort : public headlessport::HeadlessPort {
   public:
     void createWindow(forms::TForm& form) override {
         noteBounds(form);
@@ -215,7 +215,7 @@ class PaintForm : public forms::TForm {
 };
 
 TEST(PendingPaint, ManyInvalidationsGiveOnePaintFromTheLoop) {
-    headless::HeadlessPort port;
+    headlessport::HeadlessPort port;
     forms::TApplication application(port);
     PaintForm* form = nullptr;
     application.CreateForm(form);
@@ -232,7 +232,7 @@ TEST(PendingPaint, ManyInvalidationsGiveOnePaintFromTheLoop) {
 }
 
 TEST(PendingPaint, AnInvalidationDuringThePaintAsksForOneMore) {
-    headless::HeadlessPort port;
+    headlessport::HeadlessPort port;
     forms::TApplication application(port);
     PaintForm* form = nullptr;
     application.CreateForm(form);
@@ -245,7 +245,7 @@ TEST(PendingPaint, AnInvalidationDuringThePaintAsksForOneMore) {
 }
 
 TEST(PendingPaint, APaintBoxWithoutAWindowHasNothingPending) {
-    headless::HeadlessPort port;
+    headlessport::HeadlessPort port;
     forms::TApplication application(port);
     forms::TPaintBox loose(nullptr);  // never on a form, so never realised
     loose.Invalidate();
@@ -312,7 +312,7 @@ static_assert(noexcept(std::declval<forms::TForm&>().IsShortCut(0)));
 static_assert(noexcept(std::declval<forms::TForm&>().Close()));
 
 TEST(Guard, AnExceptionInAHandlerBecomesTheErrorBoxAndTheLoopGoesOn) {
-    headless::HeadlessPort port;
+    headlessport::HeadlessPort port;
     forms::TApplication application(port);
     application.Title = "Zellbild";
     forms::TButton button(nullptr);

@@ -68,7 +68,7 @@ TEST_F(LoadByPathTest, AFailedLoadGivesTheOpenCommandsErrorBoxAndKeepsTheGame) {
     dialogAnswer = missing;
     click(*form->Button2);
     ASSERT_EQ(port.messageBoxes().size(), 1u);
-    const headless::MessageBoxRecord byCommand = port.messageBoxes()[0];
+    const headlessport::MessageBoxRecord byCommand = port.messageBoxes()[0];
     EXPECT_FALSE(byCommand.text.empty());
 
     const game::GameState before = *form;

@@ -141,7 +141,7 @@ class Monkey {
                 stopped_.push_back(game_);
             }
         };
-        port.onMessageBox = [this](const headless::MessageBoxRecord& box) {
+        port.onMessageBox = [this](const headlessport::MessageBoxRecord& box) {
             log("  message box: " + box.text);
             if (box.text.rfind("Zellbild gelöst! ", 0) != 0) {
                 fail(currentEvent_, "unexpected message box: " + box.text);

@@ -38,7 +38,7 @@ Burst revealBurst(int presses) {
     session.scriptBankPicture(1);
     session.show();
     session.form->Timer1->SetEnabled(false);  // no ticks: only the presses come in
-    const std::vector<headless::DrawCall> board = session.screenCalls();
+    const std::vector<headlessport::DrawCall> board = session.screenCalls();
 
     Burst burst;
     const std::uintptr_t top = frameAddress();
@@ -69,7 +69,7 @@ Burst revealBurst(int presses) {
     burst.boardBackAtTheEnd =
         shown.size() == board.size() &&
         std::equal(shown.begin(), shown.end(), board.begin(),
-                   [](const headless::DrawCall& a, const headless::DrawCall& b) {
+                   [](const headlessport::DrawCall& a, const headlessport::DrawCall& b) {
                        return a.op == b.op && a.rect == b.rect && a.text == b.text &&
                               a.brush == b.brush;
                    });

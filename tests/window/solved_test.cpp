@@ -11,7 +11,7 @@
 namespace {
 
 using forms::TMouseButton;
-using headless::DrawCall;
+using headlessport::DrawCall;
 using testing_support::gridFromRows;
 using testing_support::WindowFixture;
 
@@ -32,7 +32,7 @@ class SolvedFixture : public WindowFixture {
 TEST_F(SolvedFixture, TheSolvingPressShowsThePlainMessageOnceAfterBoardAndLabel) {
     bool boardShownBehindTheBox = false;
     std::string labelBehindTheBox;
-    port.onMessageBox = [&](const headless::MessageBoxRecord&) {
+    port.onMessageBox = [&](const headlessport::MessageBoxRecord&) {
         labelBehindTheBox = form->L39->Caption();
         for (const DrawCall& call : screenCalls()) {
             boardShownBehindTheBox |=
@@ -102,7 +102,7 @@ TEST_F(SolvedFixture, WaitingRepaintAndPressRunInsideTheSolvedStepsAndTheMessage
 TEST_F(SolvedFixture, WhileTheMessageIsOpenRepaintsRunAndPressesAreDropped) {
     int boxes = 0;
     std::size_t callsWhenShown = 0;
-    port.onMessageBox = [&](const headless::MessageBoxRecord&) {
+    port.onMessageBox = [&](const headlessport::MessageBoxRecord&) {
         ++boxes;
         callsWhenShown = port.screen(*form->Pb1).totalCalls();
         port.postPaint(*form->Pb1);

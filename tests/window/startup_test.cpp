@@ -123,7 +123,7 @@ TEST(WindowLifecycle, CloseDuringTheRevealEndsTheLoopAfterTheWaitAndItsRepaint) 
         destroyedAt = session.port.clock().ticks();
         overlayGoneAtDestroy = true;
         for (const auto& call : session.screenCalls()) {
-            overlayGoneAtDestroy &= call.op != headless::DrawCall::Op::RoundRect;
+            overlayGoneAtDestroy &= call.op != headlessport::DrawCall::Op::RoundRect;
         }
         formDestroy(sender);
     };

@@ -18,7 +18,7 @@ class HeadlessColour : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(HeadlessColour, ResolvesToTheClassicValue) {
     EXPECT_EQ(ColorToRGB(GetParam().colour), GetParam().rgb) << "outside an application";
-    headless::HeadlessPort port;
+    headlessport::HeadlessPort port;
     forms::TApplication application(port);
     EXPECT_EQ(ColorToRGB(GetParam().colour), GetParam().rgb) << "on the headless port";
 }

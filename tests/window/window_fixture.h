@@ -58,7 +58,7 @@ inline const std::vector<std::string> kPictureOneRowClues = {"0", "33", "2112", 
 
 // The headless port with two extra observation points: a hook after every switch of a timer, and
 // one before every shape drawn straight onto a paint box (outside the renderer's bitmap).
-class ProbePort : public headless::HeadlessPort {
+class ProbePort : public headlessport::HeadlessPort {
   public:
     std::function<void(forms::TTimer&)> afterTimerChanged;
     std::function<void(const forms::TRect&, const forms::BrushState&)> beforeScreenShape;
@@ -110,7 +110,7 @@ class ProbePort : public headless::HeadlessPort {
                      const forms::BrushState&) override {}
         int textWidth(const std::string& utf8Text, const forms::FontState& font) override {
             return static_cast<int>(utf8Text.size()) *
-                   headless::RecordingDevice::characterAdvance(font);
+                   headlessport::RecordingDevice::characterAdvance(font);
         }
         void draw(int, int, forms::CanvasDevice&) override {}
 
@@ -202,7 +202,9 @@ class WindowSession : public WithScriptedRandom, public WindowSessionOn<ProbePor
     }
 
     // The drawing calls that the paint box shows now.
-    const std::vector<headless::DrawCall>& screenCalls() { return port.screen(*form->Pb1).calls(); }
+    const std::vector<headlessport::DrawCall>& screenCalls() {
+        return port.screen(*form->Pb1).calls();
+    }
 
     // The clue strings the paint box shows at the design size, read back from the text calls:
     // a column clue character by the column its right edge belongs to, top to bottom; a row clue
@@ -210,7 +212,7 @@ class WindowSession : public WithScriptedRandom, public WindowSessionOn<ProbePor
     std::vector<std::string> shownColumnClues() {
         std::vector<std::pair<int, std::string>> byTop[game::kGridSize];
         for (const auto& call : screenCalls()) {
-            if (call.op == headless::DrawCall::Op::Text && call.rect.Top < kDesignCellTop) {
+            if (call.op == headlessport::DrawCall::Op::Text && call.rect.Top < kDesignCellTop) {
                 const int column = columnOfClueCharacter(call.rect.Right);
                 if (column != 0) {
                     byTop[column - 1].emplace_back(call.rect.Top, call.text);
@@ -232,7 +234,7 @@ class WindowSession : public WithScriptedRandom, public WindowSessionOn<ProbePor
     std::vector<std::string> shownRowClues() {
         std::vector<std::string> clues(game::kGridSize);
         for (const auto& call : screenCalls()) {
-            if (call.op == headless::DrawCall::Op::Text && call.rect.Top >= kDesignCellTop) {
+            if (call.op == headlessport::DrawCall::Op::Text && call.rect.Top >= kDesignCellTop) {
                 const int row = rowOfClue(call.rect.Top);
                 if (row != 0) {
                     clues[static_cast<std::size_t>(row - 1)] += call.text;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace headless {
+namespace headlessport {
 
 using forms::BrushState;
 using forms::PenState;
@@ -388,4 +388,4 @@ bool HeadlessPort::executeFileDialog(forms::TFileDialog& dialog) {
     return true;
 }
 
-}  // namespace headless
+}  // namespace headlessport

@@ -15,7 +15,7 @@
 #include "platform/ports/common/raster.h"
 #include "platform/rtl/datetime.h"
 
-namespace headless {
+namespace headlessport {
 
 // The port's clock: it moves only when the test (or a wait) moves it.
 using VirtualClock = rtl::ManualClock;
@@ -186,4 +186,4 @@ class HeadlessPort : public forms::Port {
     int modalDepth_ = 0;
 };
 
-}  // namespace headless
+}  // namespace headlessport

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/ports/qt/resident_pages.h"
+#include "platform/ports/qt/qt_resident_pages.h"
 
 namespace qtport {
 
@@ -32,7 +32,7 @@ namespace {
 
 // An image of the given size, its pixels not yet set. The board's images are about 2.2 MB each;
 // the first two made (the first two paints' bitmaps, which the paint box's face shares) get their
-// pages in place at once (platform/ports/qt/resident_pages.cpp). Later ones come from the
+// pages in place at once (platform/ports/qt/qt_resident_pages.cpp). Later ones come from the
 // allocator as before: the renderer makes a bitmap on every paint, and the allocator hands the
 // next bitmap the memory the last one freed, where a fresh mapping would cost every paint its
 // page faults again. The image is the same either way.

@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -17,14 +16,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/ports/common/time_pattern.h"
-#include "platform/ports/platform_port.h"
 #include "platform/ports/qt/qt_dialogs.h"
-#include "platform/ports/qt/qt_translations.h"
+#include "platform/ports/qt/qt_resident_pages.h"
+#include "platform/ports/qt/qt_screen_centre.h"
 #include "platform/ports/qt/qt_widgets.h"
-#include "platform/ports/qt/resident_pages.h"
-#include "platform/ports/qt/screen_centre.h"
-#include "platform/rtl/datetime.h"
 
 namespace qtport {
 
@@ -36,13 +31,6 @@ using forms::TPaintBox;
 void disableDensityScaling() {
     // The window is designed in pixels; Qt 6 would otherwise scale it on dense screens.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-}
-
-void useSystemTimeFormat() {
-    const QLocale locale = QLocale::system();
-    rtl::setLongTimeFormat(
-        ports::parseLongTimeFormat(toUtf8(locale.timeFormat(QLocale::LongFormat)),
-                                   toUtf8(locale.amText()), toUtf8(locale.pmText())));
 }
 
 namespace {
@@ -392,24 +380,3 @@ forms::TColor QtPort::systemColor(int index) const {
 }
 
 }  // namespace qtport
-
-namespace ports {
-
-std::vector<std::string> commandLineArguments(int argc, char** argv) {
-    // File names on Linux are bytes; they go to the file calls as they came.
-    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
-}
-
-std::unique_ptr<forms::Port> createPlatformPort(int argc, char** argv) {
-    // QApplication keeps a reference to argc and the argv array for its whole life, and reads
-    // its own options (-style, -platform, -reverse, ...) from them: it gets the program's name
-    // and nothing else.
-    static int toolkitArgc = 1;
-    static char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-    auto port = std::make_unique<qtport::QtPort>(toolkitArgc, toolkitArgv);
-    qtport::useSystemTimeFormat();
-    qtport::useSessionLanguageForToolkitTexts();
-    return port;
-}
-
-}  // namespace ports

@@ -73,7 +73,4 @@ class QtPort final : public forms::Port {
 // Switches off Qt's scaling by screen density; must run before the QApplication exists.
 void disableDensityScaling();
 
-// Gives the clock label the system locale's long time format.
-void useSystemTimeFormat();
-
 }  // namespace qtport

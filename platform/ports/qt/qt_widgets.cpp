@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 
-#include "platform/ports/qt/memo_widget.h"
+#include "platform/ports/qt/qt_memo_widget.h"
 
 namespace qtport {
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "platform/ports/common/time_pattern.h"
-#include "platform/ports/platform_port.h"
 #include "platform/ports/web/web_page_calls.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
@@ -407,15 +406,3 @@ void WebPort::deliverSaves() {
 }
 
 }  // namespace webport
-
-namespace ports {
-
-std::vector<std::string> commandLineArguments(int, char**) {
-    return {};  // a page has no command line
-}
-
-std::unique_ptr<forms::Port> createPlatformPort(int, char**) {
-    return std::make_unique<webport::WebPort>();
-}
-
-}  // namespace ports

@@ -4,7 +4,7 @@
 
 #include <commctrl.h>
 
-#include "platform/ports/win32/utf16.h"
+#include "platform/ports/win32/win32_utf16.h"
 #include "platform/rtl/sysutils.h"
 
 namespace win32port {

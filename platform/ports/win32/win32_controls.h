@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "platform/forms/forms.h"
-#include "platform/ports/win32/gdi_canvas.h"
+#include "platform/ports/win32/win32_canvas.h"
 #include "platform/ports/win32/win32_windows.h"
 
 namespace win32port {

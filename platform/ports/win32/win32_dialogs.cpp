@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ports/win32/utf16.h"
+#include "platform/ports/win32/win32_utf16.h"
 
 namespace win32port {
 

@@ -9,7 +9,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/forms/port.h"
-#include "platform/ports/win32/gdi_canvas.h"
+#include "platform/ports/win32/win32_canvas.h"
 #include "platform/ports/win32/win32_controls.h"
 #include "platform/ports/win32/win32_windows.h"
 

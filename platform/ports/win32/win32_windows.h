@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
-#include "platform/ports/win32/gdi_canvas.h"
+#include "platform/ports/win32/win32_canvas.h"
 
 namespace win32port {
 

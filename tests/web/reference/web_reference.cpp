@@ -51,7 +51,7 @@ rtl::TDateTime dateTimeOf(long long epochMilliseconds) {
                                utc.tm_min, utc.tm_sec, static_cast<int>(epochMilliseconds % 1000));
 }
 
-bool writeBoard(headless::RecordingDevice& face, const std::string& path) {
+bool writeBoard(headlessport::RecordingDevice& face, const std::string& path) {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << face.width() << ' ' << face.height() << "\n255\n";
     for (int y = 0; y < face.height(); ++y) {
@@ -76,7 +76,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    headless::HeadlessPort port;
+    headlessport::HeadlessPort port;
     port.rasterise = true;
     std::optional<std::string> dialogAnswer;
     port.onFileDialog = [&dialogAnswer](forms::TFileDialog&) { return dialogAnswer; };

@@ -1,4 +1,5 @@
-// The window system the program was built for; each native port defines this one function.
+// Start-up of the window system the program was built for: each program's port defines these two
+// functions in its <name>_startup.cpp.
 #pragma once
 
 #include <memory>

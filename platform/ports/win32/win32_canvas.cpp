@@ -1,9 +1,9 @@
 // Drawing surfaces on GDI: an off-screen bitmap in a memory device context, and the fonts they use.
-#include "platform/ports/win32/gdi_canvas.h"
+#include "platform/ports/win32/win32_canvas.h"
 
 #include <algorithm>
 
-#include "platform/ports/win32/utf16.h"
+#include "platform/ports/win32/win32_utf16.h"
 #include "platform/rtl/sysutils.h"
 
 namespace win32port {

@@ -1,5 +1,5 @@
 // The memo's text box: a paste goes through only when it carries text.
-#include "platform/ports/qt/memo_widget.h"
+#include "platform/ports/qt/qt_memo_widget.h"
 
 #include <QMimeData>
 

@@ -1,13 +1,13 @@
 // Start-up of the Windows build: the user's time format for the clock label, then the Win32 port.
-#include "platform/ports/platform_port.h"
+#include "platform/ports/port_startup.h"
 
 #include <windows.h>
 // After windows.h: CommandLineToArgvW.
 #include <shellapi.h>
 
 #include "platform/ports/common/time_pattern.h"
-#include "platform/ports/win32/utf16.h"
 #include "platform/ports/win32/win32_port.h"
+#include "platform/ports/win32/win32_utf16.h"
 #include "platform/rtl/datetime.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // where a fault costs tens of microseconds). Asking the kernel for the pages in one call costs a
 // small part of that. It takes no more memory: every one of these pages is written by the first
 // paint anyway.
-#include "platform/ports/qt/resident_pages.h"
+#include "platform/ports/qt/qt_resident_pages.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>

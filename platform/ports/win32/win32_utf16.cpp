@@ -1,5 +1,5 @@
 // Conversions between the program's UTF-8 text and the UTF-16 text of the Windows API.
-#include "platform/ports/win32/utf16.h"
+#include "platform/ports/win32/win32_utf16.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Centring windows and message boxes on the screen.
-#include "platform/ports/qt/screen_centre.h"
+#include "platform/ports/qt/qt_screen_centre.h"
 
 #include <QGuiApplication>
 #include <QScreen>
