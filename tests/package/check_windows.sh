@@ -116,6 +116,9 @@ done
 # ---- The x64 installer under Wine.
 start_private_xvfb "$work"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's menu builder would copy the Start-menu entry, its icon and the file type into the desktop
+# of the user who runs the checks, outside the prefix; Windows makes no such copies.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 echo "Preparing the Wine prefix (first start takes a while)..."
 wine wineboot -i >"$work/wineboot.log" 2>&1
 wineserver -w
