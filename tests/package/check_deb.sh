@@ -36,6 +36,11 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-pl
         fail "depends on $library (Depends: $depends)"
 done
 pass "dependencies from the program's libraries and its Qt plugin"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in qt6-translations-l10n qt6-wayland; do
+    [[ ", $recommends," == *", $package,"* ]] && pass "recommends $package" ||
+        fail "recommends $package (Recommends: $recommends)"
+done
 
 # ---- The file list.
 expected=(
@@ -67,8 +72,29 @@ wrong_sizes=$(find "$root/usr/share/icons/hicolor" -name '*.png' | while read -r
 done)
 [ -z "$wrong_sizes" ] && pass "icon sizes match their folders" || fail "icon sizes match their folders: $wrong_sizes"
 
+# No third-party material: no font (the page's cut-down fonts are not in the package), and so the
+# copyright file's one paragraph covers every file.
+fonts=$(find "$root" -type f \( -iname '*.ttf' -o -iname '*.otf' -o -iname '*.woff*' -o -iname '*.html' \))
+[ -z "$fonts" ] && [ "$(grep -c '^Files:' "$root/usr/share/doc/zellbild/copyright")" -eq 1 ] &&
+    grep -qx 'Files: \*' "$root/usr/share/doc/zellbild/copyright" &&
+    pass "no font or page of its own: the copyright file's one paragraph covers every file" ||
+    fail "no font or page of its own: the copyright file's one paragraph covers every file ($fonts)"
+
+# The homepage and the AppStream id, each one setting of the build, agree wherever they appear.
+homepage=$(dpkg-deb -f "$deb" Homepage)
+appstream_id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
+[ -n "$homepage" ] && [ "$(basename "$metainfo")" = "$appstream_id.metainfo.xml" ] &&
+    grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo" &&
+    grep -qxF "Source: $homepage" "$root/usr/share/doc/zellbild/copyright" &&
+    pass "homepage $homepage and AppStream id $appstream_id agree in control file, metainfo and copyright" ||
+    fail "homepage $homepage and AppStream id $appstream_id agree in control file, metainfo and copyright"
+
 # ---- The desktop entry, the metainfo and the MIME type, validated where they are installed.
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/zellbild.desktop"
+# Keywords name the kind of puzzle, never another company's name for it.
+trademarks=$(grep -i -o -E 'picross|pic-a-pix|griddler' "$root/usr/share/applications/zellbild.desktop" "$metainfo" || true)
+[ -z "$trademarks" ] && pass "desktop entry and metainfo name no other company's trademark" ||
+    fail "desktop entry and metainfo name no other company's trademark: $trademarks"
 grep -qx 'Exec=zellbild %f' "$root/usr/share/applications/zellbild.desktop" &&
     grep -qx 'MimeType=application/x-zellbild-savegame;' "$root/usr/share/applications/zellbild.desktop" &&
     pass "desktop entry opens saved games" || fail "desktop entry opens saved games"
