@@ -2,13 +2,23 @@
 // exception in a handler into the error box.
 #include "platform/forms/forms.h"
 
+#include <cstdint>
 #include <exception>
 
 namespace forms {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(Port& port) : port_(port) {
+namespace {
+
+std::uint64_t nextSerialNumber() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+TApplication::TApplication(Port& port) : port_(port), serialNumber_(nextSerialNumber()) {
     Application = this;
 }
 

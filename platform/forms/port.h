@@ -127,9 +127,12 @@ class Port {
     // there is nothing to paint on and nothing was arranged.
     virtual bool schedulePaint(TPaintBox& paintBox) = 0;
 
-    // The device that draws straight onto the face of a paint box; what is drawn shows at once.
-    virtual CanvasDevice& controlDevice(TPaintBox& paintBox) = 0;
-    // A new off-screen bitmap of the given size, white throughout.
+    // The device that draws straight onto the face of a paint box, what is drawn showing at once;
+    // nullptr while the paint box has no native window (TPaintBox then draws on a device of its
+    // own, so a port keeps nothing for a paint box before its window is made or after it is gone).
+    virtual CanvasDevice* controlDevice(TPaintBox& paintBox) = 0;
+    // A new off-screen bitmap of the given size, white throughout. A zero size gives a device that
+    // keeps nothing but measures text in the port's fonts.
     virtual std::unique_ptr<CanvasDevice> createBitmapDevice(int width, int height) = 0;
 
     // A modal box with the text, the caption, the icon and one OK button; returns once closed.

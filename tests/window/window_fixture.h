@@ -81,16 +81,19 @@ class ProbePort : public headlessport::HeadlessPort {
         }
     }
 
-    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override {
+    forms::CanvasDevice* controlDevice(forms::TPaintBox& paintBox) override {
+        if (HeadlessPort::controlDevice(paintBox) == nullptr) {
+            return nullptr;  // no window: the paint box draws on a device of its own
+        }
         if (silentDrawing) {
             silentFace_ = SilentDevice(paintBox.Width, paintBox.Height);
-            return silentFace_;
+            return &silentFace_;
         }
         auto& device = devices_[&paintBox];
         if (!device) {
             device = std::make_unique<ObservedDevice>(*this, paintBox);
         }
-        return *device;
+        return device.get();
     }
 
   private:
@@ -202,7 +205,9 @@ class WindowSession : public WithScriptedRandom, public WindowSessionOn<ProbePor
     }
 
     // The drawing calls that the paint box shows now.
-    const std::vector<headlessport::DrawCall>& screenCalls() { return port.screen(*form->Pb1).calls(); }
+    const std::vector<headlessport::DrawCall>& screenCalls() {
+        return port.screen(*form->Pb1).calls();
+    }
 
     // The clue strings the paint box shows at the design size, read back from the text calls:
     // a column clue character by the column its right edge belongs to, top to bottom; a row clue

@@ -328,13 +328,16 @@ void HeadlessPort::timerChanged(forms::TTimer& timer) {
 
 void HeadlessPort::boundsChanged(forms::TControl&) {}
 
-bool HeadlessPort::schedulePaint(forms::TPaintBox& paintBox) {
-    // Only a paint box on the form whose window was made has something to paint on.
+bool HeadlessPort::onWindow(const forms::TPaintBox& paintBox) const {
     const forms::TControl* top = &paintBox;
     while (top->Parent() != nullptr) {
         top = top->Parent();
     }
-    if (form_ == nullptr || top != form_) {
+    return form_ != nullptr && top == form_;
+}
+
+bool HeadlessPort::schedulePaint(forms::TPaintBox& paintBox) {
+    if (!onWindow(paintBox)) {
         return false;
     }
     enqueue(Event{false, nullptr, [&paintBox] { paintBox.DispatchPendingPaint(); }});
@@ -349,8 +352,8 @@ RecordingDevice& HeadlessPort::screen(forms::TPaintBox& box) {
     return *device;
 }
 
-forms::CanvasDevice& HeadlessPort::controlDevice(forms::TPaintBox& paintBox) {
-    return screen(paintBox);
+forms::CanvasDevice* HeadlessPort::controlDevice(forms::TPaintBox& paintBox) {
+    return onWindow(paintBox) ? &screen(paintBox) : nullptr;
 }
 
 std::unique_ptr<forms::CanvasDevice> HeadlessPort::createBitmapDevice(int width, int height) {
