@@ -86,6 +86,20 @@ void TApplication::DestroyForms() {
     }
 }
 
+std::unique_ptr<CanvasDevice> TApplication::takeBitmapDevice(int width, int height) {
+    if (freeBitmapDevice_ && freeBitmapDevice_->width() == width &&
+        freeBitmapDevice_->height() == height) {
+        return std::move(freeBitmapDevice_);
+    }
+    return port_.createBitmapDevice(width, height);
+}
+
+void TApplication::keepBitmapDevice(std::unique_ptr<CanvasDevice> device) noexcept {
+    // One is kept, the last freed: the program has one bitmap at a time.
+    device->clear();
+    freeBitmapDevice_ = std::move(device);
+}
+
 void TApplication::ProcessMessages() {
     port_.processMessages();
 }

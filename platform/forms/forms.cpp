@@ -176,8 +176,19 @@ void TCanvas::Draw(int x, int y, TBitmap& bitmap) {
     device_().draw(x, y, bitmap.device());
 }
 
-void TBitmap::SetSize(int width, int height) {
+TBitmap::~TBitmap() {
+    releaseDevice();
+}
+
+void TBitmap::releaseDevice() {
+    if (device_ && Application != nullptr && Application->serialNumber() == deviceApplication_) {
+        Application->keepBitmapDevice(std::move(device_));
+    }
     device_.reset();
+}
+
+void TBitmap::SetSize(int width, int height) {
+    releaseDevice();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
 }
@@ -188,7 +199,7 @@ CanvasDevice& TBitmap::device() {
         device_.reset();  // made by a port that is gone
     }
     if (!device_) {
-        device_ = application.port().createBitmapDevice(width_, height_);
+        device_ = application.takeBitmapDevice(width_, height_);
         deviceApplication_ = application.serialNumber();
     }
     return *device_;

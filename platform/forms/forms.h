@@ -172,6 +172,8 @@ class TCanvas {
 class TBitmap {
   public:
     TBitmap() = default;
+    // Gives the device back to the application, which hands it to the next bitmap of this size.
+    ~TBitmap();
     // The canvas refers to its bitmap, so a bitmap stays where it was made.
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
@@ -183,6 +185,8 @@ class TBitmap {
     CanvasDevice& device();
 
   private:
+    void releaseDevice();
+
     int width_ = 0;
     int height_ = 0;
     std::unique_ptr<CanvasDevice> device_;
@@ -477,11 +481,21 @@ class TApplication {
     std::uint64_t serialNumber() const { return serialNumber_; }
 
   private:
+    friend class TBitmap;
+    // The device of a bitmap: the one the last freed bitmap gave back when it has this size,
+    // otherwise a new one from the port. Painting makes a bitmap the size of the paint box for
+    // every paint, which so gets the same device each time instead of new pixels to fill.
+    std::unique_ptr<CanvasDevice> takeBitmapDevice(int width, int height);
+    // Keeps a freed bitmap's device, made white at once: a device whose pixels are shared with
+    // the face it was drawn onto lets go of them, and the face is again their only owner.
+    void keepBitmapDevice(std::unique_ptr<CanvasDevice> device) noexcept;
+
     void adoptForm(std::unique_ptr<TForm> form);
     Port& port_;
     const std::uint64_t serialNumber_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
+    std::unique_ptr<CanvasDevice> freeBitmapDevice_;
 };
 
 // The error box's text: the message, followed by "." when its last character comes after ".".

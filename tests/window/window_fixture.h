@@ -116,6 +116,7 @@ class ProbePort : public headlessport::HeadlessPort {
                    headlessport::RecordingDevice::characterAdvance(font);
         }
         void draw(int, int, forms::CanvasDevice&) override {}
+        void clear() override {}
 
       private:
         int width_;
@@ -157,6 +158,7 @@ class ProbePort : public headlessport::HeadlessPort {
         void draw(int x, int y, forms::CanvasDevice& bitmap) override {
             port_.screen(box_).draw(x, y, bitmap);
         }
+        void clear() override { port_.screen(box_).clear(); }
 
       private:
         void announce(const forms::TRect& bounds, const forms::BrushState& brush) {

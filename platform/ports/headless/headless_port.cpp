@@ -32,9 +32,17 @@ int utf8Length(const std::string& text) {
 RecordingDevice::RecordingDevice(int width, int height, bool rasterise)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     if (rasterise && width_ > 0 && height_ > 0) {
-        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-                       forms::clWhite);
+        pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
         raster_.attach(pixels_.data(), width_, height_, width_);
+    }
+    clear();
+}
+
+void RecordingDevice::clear() {
+    calls_.clear();
+    totalCalls_ = 0;
+    if (!pixels_.empty()) {
+        std::fill(pixels_.begin(), pixels_.end(), forms::clWhite);
         raster_.setUniform(
             ports::PixelRaster::Uniform{TRect{0, 0, width_, height_}, forms::clWhite});
     }

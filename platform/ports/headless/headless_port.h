@@ -53,6 +53,7 @@ class RecordingDevice : public forms::CanvasDevice {
                  const forms::BrushState& brush) override;
     int textWidth(const std::string& utf8Text, const forms::FontState& font) override;
     void draw(int x, int y, forms::CanvasDevice& bitmap) override;
+    void clear() override;
 
     // What the surface shows now: a full-size copy replaces everything drawn before it.
     const std::vector<DrawCall>& calls() const { return calls_; }
