@@ -82,9 +82,12 @@ decoder = lzma.LZMADecompressor(lzma.FORMAT_RAW, filters=[{
 header = decoder.decompress(stream[5:], max_length=header_size + 4)[4:]
 print(header.decode("utf-16-le", errors="replace").replace("\0", "\n"))
 EOF
+    german_texts=("Zellbild-Spielstand" "Zellbild ist freie Software unter der MIT-Lizenz"
+        "Lizenzabkommen" "Annehmen" "Abbrechen" "Installation von")
+    # Only the 64-bit installer refuses a 32-bit Windows.
+    [ "$arch" = x64 ] && german_texts+=("Installationsprogramm braucht ein 64-Bit-Windows")
     missing_texts=()
-    for text in "Zellbild-Spielstand" "Zellbild ist freie Software unter der MIT-Lizenz" \
-        "Lizenzabkommen" "Annehmen" "Abbrechen" "Installation von" "Installationsprogramm braucht ein 64-Bit-Windows"; do
+    for text in "${german_texts[@]}"; do
         grep -q -F "$text" "$work/$arch/installer-texts.txt" || missing_texts+=("$text")
     done
     ((${#missing_texts[@]} == 0)) && pass "$arch installer speaks German: licence page, buttons, file type" ||
@@ -189,14 +192,14 @@ for windows_language in de_DE:Zellbild-Spielstand fr_FR:Zellbild-Spielstand en_U
     LC_ALL=$locale.UTF-8 wine "$packages/zellbild-$version-setup-x64.exe" /S >>"$work/install.log" 2>&1 || true
     wineserver -w
     type_name=$(reg_value 'HKLM\Software\Classes\Zellbild.SavedGame')
-    [ "$type_name" = "$expected" ] && pass "a $locale Windows: the file type is \"$expected\"" ||
-        fail "a $locale Windows: the file type is \"$expected\" (\"$type_name\")"
+    [ "$type_name" = "$expected" ] && pass "Windows in $locale: the file type is \"$expected\"" ||
+        fail "Windows in $locale: the file type is \"$expected\" (\"$type_name\")"
     LC_ALL=$locale.UTF-8 wine "C:\\Program Files\\Zellbild\\uninstall.exe" /S >>"$work/uninstall.log" 2>&1 || true
     wait_for 60 uninstalled || true
     wineserver -w
     left=$(traces)
-    [ -z "$left" ] && pass "a $locale Windows: the uninstall leaves nothing" ||
-        fail "a $locale Windows: the uninstall leaves nothing: $left"
+    [ -z "$left" ] && pass "Windows in $locale: the uninstall leaves nothing" ||
+        fail "Windows in $locale: the uninstall leaves nothing: $left"
 done
 
 # The installer's first page, the licence, as a German and an English Windows show it; Esc ends
@@ -207,13 +210,15 @@ for windows_language in de_DE:"Installation von Zellbild" en_US:"Zellbild Setup"
     installer_window() { xdotool search --onlyvisible --name "^$title *\$" >/dev/null 2>&1; }
     installer_gone() { ! installer_window; }
     if wait_for 60 installer_window; then
-        pass "a $locale Windows: the installer opens as \"$title\""
-        xdotool key --window "$(xdotool search --onlyvisible --name "^$title *\$" | head -1)" Escape
+        pass "Windows in $locale: the installer opens as \"$title\""
+        # (xdotool warns of Xvfb's focus without a window manager; the key reaches the window.)
+        xdotool key --window "$(xdotool search --onlyvisible --name "^$title *\$" | head -1)" Escape \
+            2>/dev/null
         wait_for 30 installer_gone && [ ! -e "$installed" ] &&
-            pass "a $locale Windows: Esc on the licence page installs nothing" ||
-            fail "a $locale Windows: Esc on the licence page installs nothing"
+            pass "Windows in $locale: Esc on the licence page installs nothing" ||
+            fail "Windows in $locale: Esc on the licence page installs nothing"
     else
-        fail "a $locale Windows: the installer opens as \"$title\""
+        fail "Windows in $locale: the installer opens as \"$title\""
     fi
     wineserver -w
 done
