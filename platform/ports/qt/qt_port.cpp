@@ -217,6 +217,10 @@ void QtPort::showWindow(TForm& form) {
         moveToScreenCentre(*window);
     }
     window->show();
+    // A window the program shows comes to the front with the keyboard focus, as on Windows. A
+    // window manager usually does so by itself; where none does (a bare X server), the window
+    // would otherwise take no keys at all. On Wayland only the compositor decides.
+    window->activateWindow();
     const auto tabOrder = form.TabOrderList();
     if (!tabOrder.empty()) {
         if (QWidget* first = widgetOf(*tabOrder.front())) {
