@@ -100,8 +100,10 @@ SINGLE_FILE_LOADER = """(function () {
 })();"""
 
 
-# What the site adds to the page's head: the manifest, and the colour of the browser's bars.
-SITE_HEAD = """<link rel="manifest" href="zellbild.webmanifest">
+# What the site adds to the page's head: the manifest and its icon, and the WebAssembly asked for
+# at once, while zellbild.js, which would ask for it, still loads.
+SITE_HEAD = """<link rel="preload" href="zellbild.wasm" as="fetch" type="application/wasm" crossorigin>
+<link rel="manifest" href="zellbild.webmanifest">
 <link rel="icon" href="icons/zellbild-192.png" sizes="192x192" type="image/png">
 <link rel="apple-touch-icon" href="icons/zellbild-192.png">"""
 

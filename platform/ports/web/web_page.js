@@ -285,7 +285,48 @@ var ZellbildPage = (function () {
 
   function setTabIndex(id, index) {
     var element = elements.get(id);
-    if (element) element.tabIndex = index;
+    if (!element) return;
+    element.tabIndex = index;
+    element.dataset.tabOrder = String(index);
+  }
+
+  // The program's tab order, with tabindex 0 where the page's order of elements can carry it: a
+  // positive tabindex would put the window's controls before everything else on the page, its
+  // notices and dialogs included. The tab stops move to the end of their container in their
+  // order (the window system draws a control that takes the focus over the labels anyway);
+  // should containers still stand in another order than their tab stops, the positive numbers
+  // stay and keep the program's order.
+  function settleTabOrder() {
+    var stops = Array.prototype.slice.call(page.client.querySelectorAll('[data-tab-order]'));
+    stops.sort(function (a, b) { return Number(a.dataset.tabOrder) - Number(b.dataset.tabOrder); });
+    stops.forEach(function (element) { element.parentNode.appendChild(element); });
+    var inPageOrder = stops.every(function (element, index) {
+      return index === 0 ||
+        (stops[index - 1].compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
+    });
+    if (inPageOrder) stops.forEach(function (element) { element.tabIndex = 0; });
+  }
+
+  // A memo has no caption: it is named by the label standing just above it, over the same
+  // columns, as a form's text box is by its label.
+  function nameMemos() {
+    Array.prototype.forEach.call(page.client.querySelectorAll('.zb-memo'), function (memo) {
+      var box = memo.getBoundingClientRect();
+      var best = null, gap = Infinity;
+      Array.prototype.forEach.call(memo.parentNode.children, function (label) {
+        if (label.className !== 'zb-label' || !label.textContent.trim()) return;
+        var above = label.getBoundingClientRect();
+        var distance = box.top - above.bottom;
+        if (distance >= 0 && distance < gap && above.left < box.right && above.right > box.left) {
+          best = label;
+          gap = distance;
+        }
+      });
+      if (best && gap <= 2 * best.offsetHeight) {
+        best.id = best.id || 'zb-label-' + best.dataset.name;
+        memo.setAttribute('aria-labelledby', best.id);
+      }
+    });
   }
 
   function setCaption(id, caption) {
@@ -305,6 +346,8 @@ var ZellbildPage = (function () {
     if (notice) notice.hidden = true;
     page.window.style.visibility = '';
     layout();
+    settleTabOrder();
+    nameMemos();
     var first = elements.get(focusId);
     if (first) first.focus();
   }
