@@ -398,10 +398,11 @@ var ZellbildPage = (function () {
   var firstBoardShown = false;
   var pendingLists = new Map();  // hidden list element -> its lines
 
+  // Each piece in a task of its own, so the page answers input in between.
   function afterFirstBoard() {
     pendingLists.forEach(function (text, element) { fillList(element, text); });
     pendingLists.clear();
-    timePattern();
+    setTimeout(timePattern, 0);
   }
 
   // ---- The clock label's format: the browser's long time pattern and markers
