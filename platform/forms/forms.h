@@ -153,7 +153,6 @@ class TCanvas {
     void TextOut(int x, int y, const std::string& text);
     int TextWidth(const std::string& text);
     void Draw(int x, int y, TBitmap& bitmap);
-    TPoint PenPos() const { return penPos_; }
 
   private:
     std::function<CanvasDevice&()> device_;

@@ -1,4 +1,4 @@
-// The site as an installable app in headless Chromium: after one visit its service worker plays it
+// The site as an installable app in the browser: after one visit its service worker plays it
 // with the server stopped and the network off, and a new version's files replace the old ones
 // whole, never mixed with them. Other versions are the same build made into pages again by
 // make_pages.py with another version.
@@ -13,6 +13,8 @@ import {
   tempFolder, webDir,
 } from './support.mjs';
 
+// Chromium's own view of the manifest is asked for over its DevTools protocol, which Firefox has not.
+const chromium = (process.env.ZELLBILD_BROWSER || 'chromium') === 'chromium';
 const makePages = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'platform', 'ports', 'web', 'make_pages.py');
 const FILLED = [255, 192, 0];
 
@@ -130,12 +132,14 @@ describe('the site as an installable app', () => {
         icons.push([icon.purpose, icon.sizes, pngSize(bytes).join('x')]);
       }
       assert.deepEqual(icons, [['any', '192x192', '192x192'], ['any', '512x512', '512x512'], ['maskable', '512x512', '512x512']]);
-      // Chromium's own judgement of the manifest; a context of its own counts as incognito, where
-      // Chromium installs nothing, which is no fault of the site.
-      const session = await page.createCDPSession();
-      assert.deepEqual((await session.send('Page.getAppManifest')).errors, []);
-      const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
-      assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), []);
+      if (chromium) {
+        // Chromium's own judgement of the manifest; a context of its own counts as incognito,
+        // where Chromium installs nothing, which is no fault of the site.
+        const session = await page.createCDPSession();
+        assert.deepEqual((await session.send('Page.getAppManifest')).errors, []);
+        const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), []);
+      }
     } finally {
       await context.close();
       await site.stop();

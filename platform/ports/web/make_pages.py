@@ -9,9 +9,13 @@ linked program (zellbild.js and zellbild.wasm):
                       zellbild.webmanifest with its icons in icons/, and service-worker.js, which
                       keeps these files in a cache named by the version and their contents
 
+The fonts' licence notice goes into both pages as a comment and beside them as
+site/LICENSE-fonts.txt.
+
 usage: make_pages.py --template page.html.in --fonts REGULAR.woff BOLD.woff
-                     --program zellbild.js zellbild.wasm --manifest MANIFEST.json
-                     --service-worker WORKER.js --icons ICON.png... --version VERSION --out OUT
+                     --font-licence LICENCE.txt --program zellbild.js zellbild.wasm
+                     --manifest MANIFEST.json --service-worker WORKER.js --icons ICON.png...
+                     --version VERSION --out OUT
        make_pages.py @ARGUMENTS_FILE [option...]   (one argument a line; later options win)
 """
 import argparse
@@ -121,6 +125,7 @@ def arguments():
     parser = argparse.ArgumentParser(fromfile_prefix_chars="@", description=__doc__.split("\n")[0])
     parser.add_argument("--template", required=True)
     parser.add_argument("--fonts", nargs=2, required=True, metavar=("REGULAR", "BOLD"))
+    parser.add_argument("--font-licence", required=True)
     parser.add_argument("--program", nargs=2, required=True, metavar=("SCRIPT", "WASM"))
     parser.add_argument("--manifest", required=True)
     parser.add_argument("--service-worker", required=True)
@@ -183,6 +188,10 @@ def main():
     if not options.version or not all(c.isalnum() or c in ".-+_" for c in options.version):
         sys.exit(f"make_pages.py: the version {options.version!r} is no name for a cache")
     page = read_text(options.template)
+    notice = read_text(options.font_licence)
+    if "--" in notice:
+        sys.exit(f"{options.font_licence}: a comment of the page cannot hold two hyphens in a row")
+    page = page.replace("@FONT_LICENCE@", "\n" + notice)
     for marker, path in zip(("@FONT_REGULAR@", "@FONT_BOLD@"), options.fonts):
         page = page.replace(marker, base64.b64encode(read_bytes(path)).decode("ascii"))
     if not page.isascii():
@@ -212,7 +221,7 @@ def main():
         ("zellbild.js", code.encode("ascii")),
         ("zellbild.wasm", wasm),
         ("zellbild.webmanifest", site_manifest(options.manifest, [name for name, _ in icons])),
-    ] + icons
+    ] + icons + [("LICENSE-fonts.txt", notice.encode("utf-8"))]
     site = os.path.join(options.out, "site")
     for path, data in files:
         write(os.path.join(site, "index.html" if path == "./" else path), data)
