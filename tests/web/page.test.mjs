@@ -100,6 +100,11 @@ for (const source of sources) {
           order.push(await page.evaluate(() => `${document.activeElement.tagName}:${document.activeElement.dataset.name}`));
         }
         assert.deepEqual(order, ['BUTTON:D2', 'BUTTON:D3', 'BUTTON:Button1', 'BUTTON:Button2']);
+        // The order is the page's own, with no positive tabindex that would come before the rest
+        // of the page; the memo is named by its label "Regeln".
+        assert.deepEqual(await page.$$eval('.zb-client [tabindex]', (all) => all.filter((element) => element.tabIndex > 0).length), 0);
+        const memo = await page.accessibility.snapshot({ root: await component(page, 'p7M6') });
+        assert.equal(memo.name, 'Regeln');
         assert.equal(await movesLabel(page), 'Züge 0');
         // The rules memo takes typing (nothing reads it), and Tab passes it by.
         await page.click('[data-name="p7M6"]');

@@ -88,13 +88,15 @@ export async function launchBrowser() {
 }
 
 const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-  '.wasm': 'application/wasm' };
+  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 
-// Serves the split page on the loopback interface only.
+// Serves the split page on the loopback interface only. The folder served may change (site.folder)
+// and the server may stop and start again on the same port, the same origin for the browser.
 export async function serveSite(folder) {
+  const site = { folder, url: '' };
   const server = createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') || 'index.html';
-    const path = join(folder, name);
+    const path = join(site.folder, name);
     if (name.includes('..') || !existsSync(path)) {
       response.writeHead(404).end();
       return;
@@ -103,7 +105,16 @@ export async function serveSite(folder) {
     response.end(readFileSync(path));
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) };
+  const port = server.address().port;
+  site.url = `http://127.0.0.1:${port}/`;
+  site.stop = () => new Promise((done) => {
+    if (!server.listening) return done();
+    server.close(() => done());
+    server.closeAllConnections();
+  });
+  site.start = () => new Promise((done) => server.listen(port, '127.0.0.1', done));
+  site.close = site.stop;
+  return site;
 }
 
 // Opens the page with a frozen clock (UTC, German locale) and waits for the first painted board.

@@ -9,8 +9,12 @@ var ZellbildPage = (function () {
   var FAMILY = '"Zellbild Sans"';
   var MENU_HEIGHT = 20;
 
-  // Event kinds, as WebPort reads them.
-  var PRESS = 1, KEY = 2, CLICK = 3, MENU = 4, PAINT = 5, TICK = 6, WAKE = 8;
+  // What the page and WebPort both read (web_page_contract.txt).
+  var EVENT = ZellbildPageContract.event, BUTTON = ZellbildPageContract.button;
+  var SHIFT = ZellbildPageContract.shift, ELEMENT = ZellbildPageContract.element;
+  var EVENT_RECORD = ZellbildPageContract.eventRecord;
+  var PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, TICK = EVENT.Tick,
+    WAKE = EVENT.Wake;
 
   var queue = [];
   var waiter = null;           // resolves the program's wait
@@ -85,15 +89,12 @@ var ZellbildPage = (function () {
   function pop(pointer) {
     var event = queue.shift();
     if (!event) {
-      return 0;
+      return EVENT.None;
     }
     var at = pointer >> 2;
-    HEAP32[at] = event.kind;
-    HEAP32[at + 1] = event.target | 0;
-    HEAP32[at + 2] = event.button | 0;
-    HEAP32[at + 3] = event.x | 0;
-    HEAP32[at + 4] = event.y | 0;
-    HEAP32[at + 5] = event.shift | 0;
+    for (var i = 0; i < EVENT_RECORD.length; ++i) {
+      HEAP32[at + i] = event[EVENT_RECORD[i]] | 0;
+    }
     return event.kind;
   }
 
@@ -115,7 +116,8 @@ var ZellbildPage = (function () {
 
   // Shift, Alt and Ctrl of a key or mouse event as the program's shift state bits.
   function keyShift(event) {
-    return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
+    return (event.shiftKey ? SHIFT.Shift : 0) | (event.altKey ? SHIFT.Alt : 0) |
+      (event.ctrlKey ? SHIFT.Ctrl : 0);
   }
 
   function onKeyDown(event) {
@@ -181,10 +183,10 @@ var ZellbildPage = (function () {
       var box = canvas.getBoundingClientRect();
       var x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
       var y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
-      var button = event.button === 0 ? 0 : event.button === 2 ? 1 : 2;
+      var button = event.button === 0 ? BUTTON.Left : event.button === 2 ? BUTTON.Right : BUTTON.Middle;
       var shift = keyShift(event) |
-        (event.buttons & 1 ? 8 : 0) | (event.buttons & 2 ? 16 : 0) | (event.buttons & 4 ? 32 : 0) |
-        (event.detail >= 2 ? 64 : 0);
+        (event.buttons & 1 ? SHIFT.Left : 0) | (event.buttons & 2 ? SHIFT.Right : 0) |
+        (event.buttons & 4 ? SHIFT.Middle : 0) | (event.detail >= 2 ? SHIFT.Double : 0);
       push({ kind: PRESS, target: id, button: button, x: x, y: y, shift: shift });
     });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
@@ -194,29 +196,29 @@ var ZellbildPage = (function () {
                          bold, fontColor, color, visible) {
     var element;
     switch (kind) {
-      case 2:
+      case ELEMENT.Label:
         element = document.createElement('span');
         element.className = 'zb-label';
         element.style.lineHeight = height + 'px';
         break;
-      case 3:
+      case ELEMENT.Button:
         element = document.createElement('button');
         element.type = 'button';
         element.className = 'zb-button';
         element.addEventListener('click', function () { push({ kind: CLICK, target: id }); });
         break;
-      case 4:
+      case ELEMENT.Memo:
         element = document.createElement('textarea');
         element.className = 'zb-memo';
         element.spellcheck = false;
         element.tabIndex = -1;
         break;
-      case 5:
+      case ELEMENT.List:
         element = document.createElement('select');
         element.className = 'zb-list';
         element.tabIndex = -1;
         break;
-      case 6:
+      case ELEMENT.PaintBox:
         element = document.createElement('canvas');
         element.className = 'zb-paintbox';
         element.width = Math.max(width, 0);
@@ -231,11 +233,11 @@ var ZellbildPage = (function () {
     element.dataset.name = name;
     element.style.left = left + 'px';
     element.style.top = top + 'px';
-    if (kind !== 2) element.style.width = width + 'px';  // a label sizes itself to its caption
+    if (kind !== ELEMENT.Label) element.style.width = width + 'px';  // a label sizes itself to its caption
     element.style.height = height + 'px';
     element.style.font = cssFont(fontHeight, bold);
     element.style.color = cssColor(fontColor);
-    if (kind !== 3) element.style.background = cssColor(color);
+    if (kind !== ELEMENT.Button) element.style.background = cssColor(color);
     if (!visible) element.style.display = 'none';
     (elements.get(parentId) || page.client).appendChild(element);
     elements.set(id, element);
@@ -283,7 +285,48 @@ var ZellbildPage = (function () {
 
   function setTabIndex(id, index) {
     var element = elements.get(id);
-    if (element) element.tabIndex = index;
+    if (!element) return;
+    element.tabIndex = index;
+    element.dataset.tabOrder = String(index);
+  }
+
+  // The program's tab order, with tabindex 0 where the page's order of elements can carry it: a
+  // positive tabindex would put the window's controls before everything else on the page, its
+  // notices and dialogs included. The tab stops move to the end of their container in their
+  // order (the window system draws a control that takes the focus over the labels anyway);
+  // should containers still stand in another order than their tab stops, the positive numbers
+  // stay and keep the program's order.
+  function settleTabOrder() {
+    var stops = Array.prototype.slice.call(page.client.querySelectorAll('[data-tab-order]'));
+    stops.sort(function (a, b) { return Number(a.dataset.tabOrder) - Number(b.dataset.tabOrder); });
+    stops.forEach(function (element) { element.parentNode.appendChild(element); });
+    var inPageOrder = stops.every(function (element, index) {
+      return index === 0 ||
+        (stops[index - 1].compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
+    });
+    if (inPageOrder) stops.forEach(function (element) { element.tabIndex = 0; });
+  }
+
+  // A memo has no caption: it is named by the label standing just above it, over the same
+  // columns, as a form's text box is by its label.
+  function nameMemos() {
+    Array.prototype.forEach.call(page.client.querySelectorAll('.zb-memo'), function (memo) {
+      var box = memo.getBoundingClientRect();
+      var best = null, gap = Infinity;
+      Array.prototype.forEach.call(memo.parentNode.children, function (label) {
+        if (label.className !== 'zb-label' || !label.textContent.trim()) return;
+        var above = label.getBoundingClientRect();
+        var distance = box.top - above.bottom;
+        if (distance >= 0 && distance < gap && above.left < box.right && above.right > box.left) {
+          best = label;
+          gap = distance;
+        }
+      });
+      if (best && gap <= 2 * best.offsetHeight) {
+        best.id = best.id || 'zb-label-' + best.dataset.name;
+        memo.setAttribute('aria-labelledby', best.id);
+      }
+    });
   }
 
   function setCaption(id, caption) {
@@ -303,6 +346,8 @@ var ZellbildPage = (function () {
     if (notice) notice.hidden = true;
     page.window.style.visibility = '';
     layout();
+    settleTabOrder();
+    nameMemos();
     var first = elements.get(focusId);
     if (first) first.focus();
   }
@@ -353,10 +398,11 @@ var ZellbildPage = (function () {
   var firstBoardShown = false;
   var pendingLists = new Map();  // hidden list element -> its lines
 
+  // Each piece in a task of its own, so the page answers input in between.
   function afterFirstBoard() {
     pendingLists.forEach(function (text, element) { fillList(element, text); });
     pendingLists.clear();
-    timePattern();
+    setTimeout(timePattern, 0);
   }
 
   // ---- The clock label's format: the browser's long time pattern and markers
