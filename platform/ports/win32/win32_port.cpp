@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ports/win32/win32_utf16.h"
 #include "platform/ports/win32/win32_controls.h"
 #include "platform/ports/win32/win32_dialogs.h"
+#include "platform/ports/win32/win32_utf16.h"
 #include "platform/rtl/sysutils.h"
 
 namespace win32port {
