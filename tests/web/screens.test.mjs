@@ -159,8 +159,14 @@ for (const viewport of viewports) {
         const path = writeGame(folder, 'screens.zbd', freshGame);
         const page = await openGame(browser, url(), {
           viewport: emulation(viewport, input),
-          // The name dialog, not the browser's save picker, asks for the file name.
-          beforeLoad: () => { delete Window.prototype.showSaveFilePicker; delete window.showSaveFilePicker; },
+          beforeLoad: () => {
+            // The name dialog, not the browser's save picker, asks for the file name.
+            delete Window.prototype.showSaveFilePicker;
+            delete window.showSaveFilePicker;
+            // The vibrations the page asks for.
+            window.zellbildVibrations = [];
+            navigator.vibrate = (pattern) => window.zellbildVibrations.push(pattern) > 0;
+          },
         });
         try {
           checkScreen(await screenFacts(page), viewport.width, viewport.height);
@@ -200,6 +206,8 @@ for (const viewport of viewports) {
             await sleep(holdMs);
           }
           assert.equal(await movesLabel(page), `Züge ${moves}`, 'one move for the secondary press');
+          assert.equal(await page.evaluate(() => window.zellbildVibrations.length), input === 'touch' ? 1 : 0,
+            'a long press alone is confirmed by a vibration');
           assert.deepEqual(await cellColour(page, 5, 5), RED, 'the secondary press marks');
 
           if (input === 'touch') {
@@ -227,6 +235,7 @@ for (const viewport of viewports) {
             assert.deepEqual(await cellColour(page, 4, 8), FILLED);
           }
           assert.equal(await movesLabel(page), `Züge ${moves}`, 'each gesture one move');
+          assert.equal(await page.evaluate(() => window.zellbildVibrations.length), input === 'touch' ? 1 : 0);
 
           // Turning the device: the same page, game, rules text and focus; the other orientation
           // on the screen as above, and presses still on their cells.
@@ -269,3 +278,23 @@ for (const viewport of viewports) {
     }
   });
 }
+
+describe(`the board and the browser's own gestures (${engine})`, () => {
+  it('has no double-tap zoom, delay, selection or context menu on the board; pinch-zoom of the page stays', async () => {
+    const page = await openGame(browser, url(), { viewport: emulation(viewports[3], 'touch') });
+    try {
+      const board = await page.$eval('canvas', (canvas) => {
+        const style = getComputedStyle(canvas);
+        const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+        canvas.dispatchEvent(menu);
+        return { touchAction: style.touchAction, userSelect: style.userSelect, menuPrevented: menu.defaultPrevented };
+      });
+      // manipulation: panning and pinch-zoom, no double-tap zoom and so no wait for a second tap.
+      assert.deepEqual(board, { touchAction: 'manipulation', userSelect: 'none', menuPrevented: true });
+      const viewport = await page.$eval('meta[name="viewport"]', (meta) => meta.content);
+      assert.doesNotMatch(viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/, 'the page may be zoomed');
+    } finally {
+      await page.close();
+    }
+  });
+});

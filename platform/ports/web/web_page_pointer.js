@@ -86,8 +86,13 @@ function zellbildBoardInput(modifiers) {
       var finger = { id: event.pointerId, x: event.clientX, y: event.clientY,
                      point: boardPoint(canvas, event.clientX, event.clientY) };
       if (gesture === null) {
+        // The hold time runs from the moment the finger went down, which a busy page hears of
+        // some milliseconds later (a time stamp on another clock, as old browsers had, counts as
+        // heard at once).
+        var late = performance.now() - event.timeStamp;
+        if (!(late >= 0 && late < HOLD_MS)) late = 0;
         gesture = { first: finger, second: null, down: new Set([finger.id]), pending: true,
-                    timer: setTimeout(onHoldTime, HOLD_MS) };
+                    timer: setTimeout(onHoldTime, HOLD_MS - late) };
         return;
       }
       gesture.down.add(finger.id);
