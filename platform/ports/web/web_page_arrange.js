@@ -115,9 +115,16 @@ function zellbildArrangement(lineHeight) {
           box.height = row.height;
           font += 'line-height:' + row.height + 'px!important;';
         } else {
-          if (row.memo) font += 'line-height:' + lineHeight(size) + 'px!important;';
           box.width = Math.round(control.box.width * scale);
           box.height = height;
+          if (row.memo) {
+            // Whole lines of the rules text, the rest of the row left empty below them.
+            var line = lineHeight(size);
+            var style = getComputedStyle(element);
+            var padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+            box.height = padding + line * Math.max(1, Math.floor((height - padding) / line));
+            font += 'line-height:' + line + 'px!important;';
+          }
         }
         rules.push(rule(element, box, font));
       });
