@@ -258,6 +258,17 @@ for (const viewport of viewports) {
           assert.deepEqual(await cellColour(page, 10, 10), FILLED, 'a press after turning fills its cell');
           await boardMatchesDesktop(page, pictureOne, referenceBoard(folder, '--load', path, ...steps));
 
+          // The controls keep their tab order, and Enter starts a new game.
+          await page.focus('[data-name="D8"]');
+          const order = [];
+          for (let i = 0; i < 4; ++i) {
+            await page.keyboard.press('Tab');
+            order.push(await page.evaluate(() => document.activeElement.dataset.name));
+          }
+          assert.deepEqual(order, ['D2', 'D3', 'Button1', 'Button2']);
+          await page.keyboard.press('Enter');
+          await waitForMoves(page, 0);
+
           // The name dialog on the screen and answering the input; "Beenden" ends the game.
           await activate(page, input, await component(page, 'Button1'));
           await page.waitForSelector('dialog[open] .zb-name');
