@@ -60,6 +60,7 @@ function screenFacts(page) {
       page: { width: root.scrollWidth, height: root.scrollHeight },
       visual: { width: visualViewport.width, height: visualViewport.height, scale: visualViewport.scale },
       arranged: root.classList.contains('zb-compact'),
+      client: document.querySelector('.zb-client').getBoundingClientRect().toJSON(),
       parts,
     };
   });
@@ -91,6 +92,12 @@ function checkScreen(facts, width, height) {
   }
   const board = facts.parts.find((part) => part.kind === 'zb-paintbox');
   assert.ok((board.box.width / 783) * 50 >= 24, `a cell of ${(board.box.width / 783) * 50} px`);
+  if (!arranged) {
+    // The window as designed, whole: the client area and the board at their design sizes.
+    const { client } = facts;
+    assert.deepEqual([client.width, client.height], [1008, 709]);
+    assert.deepEqual([board.box.x - client.x, board.box.y - client.y, board.box.width, board.box.height], [225, 0, 783, 709]);
+  }
   for (const [index, part] of facts.parts.entries()) {
     for (const other of facts.parts.slice(index + 1)) {
       assert.ok(!overlap(part.box, other.box), `${part.name} and ${other.name} do not overlap`);

@@ -306,7 +306,21 @@ var ZellbildPage = (function () {
     }
     if (element.tagName === 'DIV') return -1;  // a panel's caption is covered by its children
     element.textContent = caption;
-    return element.tagName === 'SPAN' ? element.offsetWidth : -1;
+    return element.tagName === 'SPAN' ? designWidth(element) : -1;
+  }
+
+  // A label's width in its own font: as shown, or where the window is arranged for a small
+  // screen (in a larger font), of a copy outside the window, so the program's label keeps the
+  // size of the window's design whatever the page shows.
+  function designWidth(label) {
+    if (!arrangement.active()) return label.offsetWidth;
+    var copy = label.cloneNode(true);
+    copy.removeAttribute('data-name');
+    copy.style.visibility = 'hidden';
+    document.body.appendChild(copy);
+    var width = copy.offsetWidth;
+    copy.remove();
+    return width;
   }
 
   function showWindow(id, focusId) {

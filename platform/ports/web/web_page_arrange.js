@@ -229,5 +229,9 @@ function zellbildArrangement(lineHeight) {
     if (sheet) sheet.textContent = '';
   }
 
-  return { arrange: arrange, dismantle: dismantle };
+  function active() {
+    return document.documentElement.classList.contains('zb-compact');
+  }
+
+  return { arrange: arrange, dismantle: dismantle, active: active };
 }
