@@ -139,7 +139,11 @@ var ZellbildPage = (function () {
     return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
   }
 
-  var boardInput = zellbildBoardInput(keyShift);
+  // A press's button and the bits of the buttons held and of a double click, as WebPort reads
+  // them.
+  var BUTTON = { Left: 0, Right: 1, Middle: 2 };
+  var SHIFT = { Left: 8, Right: 16, Middle: 32, Double: 64 };
+  var boardInput = zellbildBoardInput(keyShift, { button: BUTTON, shift: SHIFT });
 
   function onKeyDown(event) {
     if (!page.window || modal.count > 0 || event.isComposing) return;

@@ -1,9 +1,11 @@
 // The board's input for the web port: the mouse and the pen press as they go down, and a finger's
 // gestures become presses: a tap the left button, a long press or a two-finger tap the right one.
 // Made by web_page.js, which hands it modifiers (an event's Shift, Alt and Ctrl as the program's
-// shift bits) and attaches each paint box with press(button, x, y, shift), which queues one press
-// of the program's mouse-down at a pixel of the paint box.
-function zellbildBoardInput(modifiers) {
+// shift bits) and codes (button: the numbers of the Left, Right and Middle buttons; shift: the
+// bits of the Left, Right and Middle buttons held and of a Double click), and attaches each paint
+// box with press(button, x, y, shift), which queues one press of the program's mouse-down at a
+// pixel of the paint box.
+function zellbildBoardInput(modifiers, codes) {
   'use strict';
 
   // The finger held this long without moving is a long press. 400 ms is Android's long-press
@@ -13,9 +15,12 @@ function zellbildBoardInput(modifiers) {
   var HOLD_MS = 400;
   // A finger that moves further than this (CSS pixels) pans or pinches: the browser's, no press.
   var SLOP_PX = 8;
-  var LEFT = 0, RIGHT = 1, MIDDLE = 2;
-  // The held buttons' bits of the program's shift state, as a mouse press sets them.
-  var HELD = [8, 16, 32];
+  var LEFT = codes.button.Left, RIGHT = codes.button.Right, MIDDLE = codes.button.Middle;
+  // The held button's bit of the program's shift state, as a mouse press sets it.
+  var HELD = {};
+  HELD[LEFT] = codes.shift.Left;
+  HELD[RIGHT] = codes.shift.Right;
+  HELD[MIDDLE] = codes.shift.Middle;
 
   // A pixel of the paint box from a point of the page, through the element's box as shown
   // (scaled, or arranged for a small screen).
@@ -41,7 +46,7 @@ function zellbildBoardInput(modifiers) {
       var button = event.button === 0 ? LEFT : event.button === 2 ? RIGHT : MIDDLE;
       var shift = modifiers(event) |
         (event.buttons & 1 ? HELD[LEFT] : 0) | (event.buttons & 2 ? HELD[RIGHT] : 0) |
-        (event.buttons & 4 ? HELD[MIDDLE] : 0) | (event.detail >= 2 ? 64 : 0);
+        (event.buttons & 4 ? HELD[MIDDLE] : 0) | (event.detail >= 2 ? codes.shift.Double : 0);
       press(button, at.x, at.y, shift);
     });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
@@ -51,8 +56,8 @@ function zellbildBoardInput(modifiers) {
     // tip touches with it held).
     function penDown(event) {
       var button = event.button === 2 || (event.button === 0 && (event.buttons & 2)) ? RIGHT
-        : event.button === 0 ? LEFT : event.button === 1 ? MIDDLE : -1;
-      if (button < 0) return;  // the eraser
+        : event.button === 0 ? LEFT : event.button === 1 ? MIDDLE : null;
+      if (button === null) return;  // the eraser
       var at = boardPoint(canvas, event.clientX, event.clientY);
       press(button, at.x, at.y, modifiers(event) | HELD[button]);
     }
