@@ -29,7 +29,9 @@ need_packages() {
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
 
-build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
+# Qt's own texts (the file dialogs) in the session's language come from qt6-translations-l10n.
+build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+    qt6-translations-l10n)
 windows_packages=(cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest)
 # The page: Emscripten with the machine's Node.js, the fonts it ships and the tool that cuts them.
 web_packages=(cmake emscripten fonttools python3 fonts-dejavu-core)

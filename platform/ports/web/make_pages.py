@@ -5,7 +5,10 @@ linked program (zellbild.js and zellbild.wasm):
   PAGE_DIR/zellbild.html     one self-contained file: fonts, script and WebAssembly inside
   PAGE_DIR/site/index.html   the same page loading site/zellbild.js and site/zellbild.wasm
 
-usage: make_pages.py TEMPLATE REGULAR.woff BOLD.woff zellbild.js zellbild.wasm PAGE_DIR
+The fonts' licence notice goes into both pages as a comment and beside them as
+site/LICENSE-fonts.txt.
+
+usage: make_pages.py TEMPLATE REGULAR.woff BOLD.woff zellbild.js zellbild.wasm PAGE_DIR FONT_LICENCE
 """
 import base64
 import os
@@ -34,9 +37,14 @@ def ascii_script(code):
 
 
 def main():
-    template, regular, bold, script, wasm, page_dir = sys.argv[1:7]
+    template, regular, bold, script, wasm, page_dir, font_licence = sys.argv[1:8]
     with open(template, encoding="utf-8") as source:
         page = source.read()
+    with open(font_licence, encoding="utf-8") as source:
+        notice = source.read()
+    if "--" in notice:
+        sys.exit(f"{font_licence}: a comment of the page cannot hold two hyphens in a row")
+    page = page.replace("@FONT_LICENCE@", "\n" + notice)
     for marker, path in (("@FONT_REGULAR@", regular), ("@FONT_BOLD@", bold)):
         with open(path, "rb") as font:
             page = page.replace(marker, base64.b64encode(font.read()).decode("ascii"))
@@ -97,6 +105,7 @@ def main():
     with open(os.path.join(site, "zellbild.js"), "w", encoding="ascii") as target:
         target.write(code)
     shutil.copyfile(wasm, os.path.join(site, "zellbild.wasm"))
+    shutil.copyfile(font_licence, os.path.join(site, "LICENSE-fonts.txt"))
 
 
 if __name__ == "__main__":

@@ -329,12 +329,15 @@ bool WebPort::schedulePaint(forms::TPaintBox& paintBox) {
     return true;
 }
 
-forms::CanvasDevice& WebPort::controlDevice(forms::TPaintBox& paintBox) {
+forms::CanvasDevice* WebPort::controlDevice(forms::TPaintBox& paintBox) {
+    if (ids_.find(&paintBox) == ids_.end()) {
+        return nullptr;  // not on the page
+    }
     std::unique_ptr<PixelDevice>& face = faces_[&paintBox];
     if (!face) {
         face = std::make_unique<PixelDevice>(paintBox.Width, paintBox.Height);
     }
-    return *face;
+    return face.get();
 }
 
 std::unique_ptr<forms::CanvasDevice> WebPort::createBitmapDevice(int width, int height) {

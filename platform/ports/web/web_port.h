@@ -52,7 +52,7 @@ class WebPort final : public forms::Port {
     void timerChanged(forms::TTimer& timer) override;
     void boundsChanged(forms::TControl& control) override;
     bool schedulePaint(forms::TPaintBox& paintBox) override;
-    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
+    forms::CanvasDevice* controlDevice(forms::TPaintBox& paintBox) override;
     std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
     void messageBox(const std::string& text, const std::string& caption,
                     forms::MessageBoxIcon icon) override;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/rtl/random.h"
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 namespace {
 

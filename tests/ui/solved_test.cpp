@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 namespace {
 

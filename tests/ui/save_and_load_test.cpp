@@ -16,7 +16,7 @@
 #include "tests/savegame/example_game.h"
 #include "tests/savegame/file_cases.h"
 #include "tests/savegame/save_steps.h"
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 namespace {
 

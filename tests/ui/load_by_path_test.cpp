@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/savegame/example_game.h"
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 namespace {
 

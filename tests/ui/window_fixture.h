@@ -81,16 +81,19 @@ class ProbePort : public headlessport::HeadlessPort {
         }
     }
 
-    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override {
+    forms::CanvasDevice* controlDevice(forms::TPaintBox& paintBox) override {
+        if (HeadlessPort::controlDevice(paintBox) == nullptr) {
+            return nullptr;  // no window: the paint box draws on a device of its own
+        }
         if (silentDrawing) {
             silentFace_ = SilentDevice(paintBox.Width, paintBox.Height);
-            return silentFace_;
+            return &silentFace_;
         }
         auto& device = devices_[&paintBox];
         if (!device) {
             device = std::make_unique<ObservedDevice>(*this, paintBox);
         }
-        return *device;
+        return device.get();
     }
 
   private:
@@ -113,6 +116,7 @@ class ProbePort : public headlessport::HeadlessPort {
                    headlessport::RecordingDevice::characterAdvance(font);
         }
         void draw(int, int, forms::CanvasDevice&) override {}
+        void clear() override {}
 
       private:
         int width_;
@@ -154,6 +158,7 @@ class ProbePort : public headlessport::HeadlessPort {
         void draw(int x, int y, forms::CanvasDevice& bitmap) override {
             port_.screen(box_).draw(x, y, bitmap);
         }
+        void clear() override { port_.screen(box_).clear(); }
 
       private:
         void announce(const forms::TRect& bounds, const forms::BrushState& brush) {

@@ -12,7 +12,7 @@
 
 #include "game/aids.h"
 #include "platform/rtl/sysutils.h"
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 namespace {
 

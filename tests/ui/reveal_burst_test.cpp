@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "game/aids.h"
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/reveal_waits.h"
 
 namespace {

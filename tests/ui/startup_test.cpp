@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/aids.h"
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/event_binding.h"
 
 namespace {
@@ -404,6 +405,73 @@ TEST(WindowEvents, EachEventReachesItsHandler) {
         } else {
             EXPECT_TRUE(dialogs.empty());
         }
+    }
+}
+
+// Every event slot of the window that a row of the event table can fill.
+std::vector<TNotifyEvent*> notifySlots(uzellbild::Tfrotor& form) {
+    return {&form.OnCreate,         &form.OnShow,       &form.OnDestroy,
+            &form.M11->OnClick,     &form.M12->OnClick, &form.D8->OnClick,
+            &form.D2->OnClick,      &form.D3->OnClick,  &form.Button1->OnClick,
+            &form.Button2->OnClick, &form.Pb1->OnPaint, &form.Timer1->OnTimer};
+}
+
+void emptyEverySlot(uzellbild::Tfrotor& form) {
+    for (TNotifyEvent* slot : notifySlots(form)) {
+        *slot = nullptr;
+    }
+    form.Pb1->OnMouseDown = nullptr;
+}
+
+int filledSlots(uzellbild::Tfrotor& form) {
+    const std::vector<TNotifyEvent*> slots = notifySlots(form);
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(),
+                                          [](const TNotifyEvent* slot) { return bool(*slot); })) +
+           (form.Pb1->OnMouseDown ? 1 : 0);
+}
+
+// A row that cannot be bound as written (an event its component does not have, an unknown
+// handler or component) fails at binding time and names what is wrong, instead of binding its
+// handler to another event.
+TEST(WindowEvents, ARowThatCannotBeBoundFailsAndBindsNothing) {
+    {
+        WindowSession session;
+        emptyEverySlot(*session.form);
+        uzellbild::bindEvents(*session.form, {{"D8", "OnClick", "D8C"}});
+        EXPECT_TRUE(session.form->D8->OnClick);
+        EXPECT_EQ(filledSlots(*session.form), 1);
+    }
+    struct Row {
+        uzellbild::EventBinding binding;
+        const char* named;  // the name the error must give
+    };
+    const Row rows[] = {
+        {{"D8", "OnClik", "D8C"}, "OnClik"},             // a misspelt event
+        {{"D8", "OnCreate", "FormCreate"}, "OnCreate"},  // the form's event named on a button
+        {{"D8", "OnPaint", "p7ze"}, "OnPaint"},
+        {{"D8", "OnMouseDown", "Pb1MD"}, "OnMouseDown"},
+        {{"M11", "OnTimer", "S3C"}, "OnTimer"},
+        {{"Timer1", "OnClick", "T1Timer"}, "OnClick"},
+        {{"Pb1", "OnClick", "p7ze"}, "OnClick"},
+        {{"frotor", "OnClick", "D8C"}, "OnClick"},
+        {{"frotor", "OnPaint", "p7ze"}, "OnPaint"},
+        {{"D8", "OnClick", "D8Click"}, "D8Click"},  // an unknown handler
+        {{"Pb1", "OnMouseDown", "D8C"}, "D8C"},     // a handler without the press arguments
+        {{"Pb1", "OnPaint", "Pb1MD"}, "Pb1MD"},     // a press handler for a notify event
+        {{"D9", "OnClick", "D8C"}, "D9"},           // an unknown component
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.binding.component) + "." + std::string(row.binding.event) +
+                     " -> " + std::string(row.binding.handler));
+        WindowSession session;
+        emptyEverySlot(*session.form);
+        try {
+            uzellbild::bindEvents(*session.form, {row.binding});
+            ADD_FAILURE() << "bound without an error";
+        } catch (const std::logic_error& error) {
+            EXPECT_NE(std::string(error.what()).find(row.named), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(filledSlots(*session.form), 0);
     }
 }
 

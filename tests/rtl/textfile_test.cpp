@@ -189,6 +189,21 @@ TEST(TextReader, CharacterTwentySixEndsTheFile) {
     EXPECT_EQ(reader.readLine(10), "");
 }
 
+TEST(TextReader, TheReadLimitIsTheEndOfTheFile) {
+    std::istringstream in("12345\r\n6\r\n");
+    rtl::TextReader reader(in, 3);
+    EXPECT_EQ(reader.readInteger(), 123);
+    EXPECT_EQ(reader.readLine(10), "");
+    reader.skipLine();
+    EXPECT_EQ(reader.readInteger(), 0);
+    // The stream gave no more than the limit.
+    EXPECT_EQ(in.rdbuf()->sgetc(), '4');
+
+    std::istringstream nothing("42\r\n");
+    rtl::TextReader readingNothing(nothing, 0);
+    EXPECT_EQ(readingNothing.readInteger(), 0);
+}
+
 TEST(TextReader, TakesAtMostThirtyTwoCharactersOfAnInteger) {
     // The first 32 characters are zeros; the 7 behind them is part of the skipped line rest.
     std::istringstream in(std::string(32, '0') + "7\r\n5\r\n");

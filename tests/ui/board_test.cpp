@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/board_geometry.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <optional>
 
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 namespace {
 
