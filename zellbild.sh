@@ -71,13 +71,13 @@ test)
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
         xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-i686 wine wine64 icoutils \
         openbox weston qt6-wayland \
-        "${web_packages[@]}" chromium
+        "${web_packages[@]}" chromium firefox-esr
     need_npm
     # The sanitizer build with every test (the Qt window's also on X11 with openbox and on
     # Wayland under weston), the layer rule and the format check; the saved-game
     # reader under libFuzzer for about a minute; both Windows programs checked, the x86_64 one
-    # and its test programs run under Wine; the page built and played in headless Chromium
-    # against the test build's reference program.
+    # and its test programs run under Wine; the page built and played in headless Chromium and
+    # Firefox against the test build's reference program.
     for preset in test fuzz win32-i686 win32-x86_64 web; do
         cmake --workflow --preset "$preset"
     done

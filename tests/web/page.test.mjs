@@ -1,12 +1,13 @@
-// The game in headless Chromium: the page from the disk and from a loopback server, compared
-// with the design and with the desktop program (the headless port) for the same steps.
+// The game in the browser (headless Chromium or Firefox): the page from the disk and from a
+// loopback server, compared with the design and with the desktop program (the headless port) for
+// the same steps.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  boardPixels, cellCentre, cellColour, cellLeft, cellTop, clockLabel, closeMessageBox, clueCells, component,
-  differingPixels, downloadsInto, emptyColumns, frames, frozenEpochMs, launchBrowser, loadThroughChooser,
+  boardMatchesDesktop, boardPixels, cellCentre, cellColour, cellLeft, cellTop, clockLabel, closeMessageBox,
+  component, downloadsInto, emptyColumns, frames, frozenEpochMs, launchBrowser, loadThroughChooser,
   movesLabel, noMessageBoxWithin, openGame, pictureOne, pressBoard, reference, referenceBoard,
   removeFolder, savedGame, serveSite, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame,
 } from './support.mjs';
@@ -57,13 +58,6 @@ const sources = [
   { name: 'single file from the disk', url: () => 'file://' + join(webDir, 'zellbild.html') },
   { name: 'split page from a loopback server', url: () => server.url },
 ];
-
-async function boardMatchesDesktop(page, solution, desktop) {
-  const web = await boardPixels(page);
-  const excluded = await clueCells(page, solution);
-  const differences = differingPixels(web, desktop.board.rgb, 783, 709, excluded);
-  assert.equal(differences.length, 0, `board pixels differ from the desktop's, first: ${JSON.stringify(differences.slice(0, 3))}`);
-}
 
 for (const source of sources) {
   describe(`the page (${source.name})`, () => {
@@ -412,11 +406,11 @@ describe('the page from the disk', () => {
   });
 
   const screens = [
-    { name: 'a viewport smaller than the window', viewport: { width: 640, height: 480 }, scaled: true, crisp: false },
-    { name: 'a screen of device-pixel ratio 2', viewport: { width: 1100, height: 800, deviceScaleFactor: 2 }, scaled: false, crisp: true },
+    { name: 'a viewport smaller than the window', shown: 'scaled down, arranged for the screen', viewport: { width: 640, height: 480 }, scaled: true, crisp: false },
+    { name: 'a screen of device-pixel ratio 2', shown: 'as one picture', viewport: { width: 1100, height: 800, deviceScaleFactor: 2 }, scaled: false, crisp: true },
   ];
   for (const screen of screens) {
-    it(`shows the window as one picture on ${screen.name} and maps presses back to their cells`, async () => {
+    it(`shows the board ${screen.shown} on ${screen.name} and maps presses back to their cells`, async () => {
       const path = writeGame(folder, 'screen.zbd', freshGame);
       const page = await openGame(browser, url(), { viewport: screen.viewport });
       try {

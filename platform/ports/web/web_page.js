@@ -1,6 +1,7 @@
 // The page side of the web port: the window's elements, the queue of events the program's loop
-// reads, the clock's format and the page's own notices; the board's text (web_page_text.js) and
-// the modal boxes and file dialogs (web_page_dialogs.js) come in as parts made here.
+// reads, the clock's format and the page's own notices; the board's text (web_page_text.js), the
+// board's input (web_page_pointer.js), the arrangement for small screens (web_page_arrange.js)
+// and the modal boxes and file dialogs (web_page_dialogs.js) come in as parts made here.
 var ZellbildPage = (function () {
   'use strict';
 
@@ -22,7 +23,7 @@ var ZellbildPage = (function () {
   var timers = new Map();      // component number -> interval handle
   var modal = { count: 0 };    // page dialogs and choosers open
   var shortcuts = new Set();
-  var page = { window: null, client: null, menuBar: null, width: 0, height: 0 };
+  var page = { window: null, client: null, menuBar: null, board: null, width: 0, height: 0 };
 
   function cssColor(bgr) {
     var r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
@@ -31,6 +32,14 @@ var ZellbildPage = (function () {
 
   function cssFont(height, bold) {
     return (bold ? 'bold ' : '') + height + 'px ' + FAMILY;
+  }
+
+  // The distance of two lines of the shipped face: its ascent and descent, 1.164 em, to the
+  // nearest pixel (14 px at 12 px). Chromium rounds ascent and descent to whole pixels and has
+  // 14 px for "normal" too; Firefox rounds both up (15 px), which pushed the last of the rules
+  // text's 25 lines out of its box.
+  function lineHeight(fontHeight) {
+    return Math.round(fontHeight * 1.1641);
   }
 
   // ---- The queue
@@ -100,15 +109,27 @@ var ZellbildPage = (function () {
 
   // ---- The window
 
+  var arrangement = zellbildArrangement(lineHeight);
+
   function layout() {
     if (!page.window) return;
+    // The layout viewport: a phone's browser widens window.innerWidth to whatever overflows it.
+    var viewWidth = document.documentElement.clientWidth;
+    var viewHeight = document.documentElement.clientHeight;
     var width = page.width, height = page.height + MENU_HEIGHT;
     // The window keeps its design pixels; a viewport too small for it shows it scaled down as one
-    // picture. Pointer positions are mapped back from the element's box (see the paint box).
-    var scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
-    page.window.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-    page.window.style.left = Math.max(0, Math.floor((window.innerWidth - width * scale) / 2)) + 'px';
-    page.window.style.top = Math.max(0, Math.floor((window.innerHeight - height * scale) / 2)) + 'px';
+    // picture, or on a small screen arranged for it. Pointer positions are mapped back from the
+    // element's box (see the paint box).
+    var scale = Math.min(1, viewWidth / width, viewHeight / height);
+    var boardScale = arrangement.arrange(page, page.board, viewWidth, viewHeight, scale);
+    if (boardScale > 0) {
+      page.window.style.transform = '';
+      scale = boardScale;
+    } else {
+      page.window.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+      page.window.style.left = Math.max(0, Math.floor((viewWidth - width * scale) / 2)) + 'px';
+      page.window.style.top = Math.max(0, Math.floor((viewHeight - height * scale) / 2)) + 'px';
+    }
     // Crisp board pixels where every board pixel covers whole screen pixels.
     var ratio = (window.devicePixelRatio || 1) * scale;
     page.window.classList.toggle('zb-crisp', Math.abs(ratio - Math.round(ratio)) < 0.01);
@@ -119,6 +140,8 @@ var ZellbildPage = (function () {
     return (event.shiftKey ? SHIFT.Shift : 0) | (event.altKey ? SHIFT.Alt : 0) |
       (event.ctrlKey ? SHIFT.Ctrl : 0);
   }
+
+  var boardInput = zellbildBoardInput(keyShift, { button: BUTTON, shift: SHIFT });
 
   function onKeyDown(event) {
     if (!page.window || modal.count > 0 || event.isComposing) return;
@@ -176,22 +199,6 @@ var ZellbildPage = (function () {
     elements.set(id, item);
   }
 
-  function pressOn(canvas, id) {
-    canvas.addEventListener('mousedown', function (event) {
-      if (event.button > 2) return;
-      event.preventDefault();  // no focus change, no selection, no autoscroll on the middle button
-      var box = canvas.getBoundingClientRect();
-      var x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
-      var y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
-      var button = event.button === 0 ? BUTTON.Left : event.button === 2 ? BUTTON.Right : BUTTON.Middle;
-      var shift = keyShift(event) |
-        (event.buttons & 1 ? SHIFT.Left : 0) | (event.buttons & 2 ? SHIFT.Right : 0) |
-        (event.buttons & 4 ? SHIFT.Middle : 0) | (event.detail >= 2 ? SHIFT.Double : 0);
-      push({ kind: PRESS, target: id, button: button, x: x, y: y, shift: shift });
-    });
-    canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-  }
-
   function createControl(id, parentId, name, kind, left, top, width, height, fontName, fontHeight,
                          bold, fontColor, color, visible) {
     var element;
@@ -210,6 +217,7 @@ var ZellbildPage = (function () {
       case ELEMENT.Memo:
         element = document.createElement('textarea');
         element.className = 'zb-memo';
+        element.style.lineHeight = lineHeight(fontHeight) + 'px';
         element.spellcheck = false;
         element.tabIndex = -1;
         break;
@@ -224,7 +232,10 @@ var ZellbildPage = (function () {
         element.width = Math.max(width, 0);
         element.height = Math.max(height, 0);
         element.dataset.frames = '0';
-        pressOn(element, id);
+        if (!page.board) page.board = element;
+        boardInput.attach(element, function (button, x, y, shift) {
+          push({ kind: PRESS, target: id, button: button, x: x, y: y, shift: shift });
+        });
         break;
       default:
         element = document.createElement('div');
@@ -338,7 +349,21 @@ var ZellbildPage = (function () {
     }
     if (element.tagName === 'DIV') return -1;  // a panel's caption is covered by its children
     element.textContent = caption;
-    return element.tagName === 'SPAN' ? element.offsetWidth : -1;
+    return element.tagName === 'SPAN' ? designWidth(element) : -1;
+  }
+
+  // A label's width in its own font: as shown, or where the window is arranged for a small
+  // screen (in a larger font), of a copy outside the window, so the program's label keeps the
+  // size of the window's design whatever the page shows.
+  function designWidth(label) {
+    if (!arrangement.active()) return label.offsetWidth;
+    var copy = label.cloneNode(true);
+    copy.removeAttribute('data-name');
+    copy.style.visibility = 'hidden';
+    document.body.appendChild(copy);
+    var width = copy.offsetWidth;
+    copy.remove();
+    return width;
   }
 
   function showWindow(id, focusId) {
@@ -359,6 +384,8 @@ var ZellbildPage = (function () {
     window.removeEventListener('resize', layout);
     if (page.window) page.window.remove();
     page.window = null;
+    page.board = null;
+    arrangement.dismantle();
     elements.clear();
     pendingLists.clear();
     queue.length = 0;
