@@ -10,6 +10,7 @@ import {
   component, downloadsInto, emptyColumns, frames, frozenEpochMs, launchBrowser, loadThroughChooser,
   movesLabel, noMessageBoxWithin, openGame, pictureOne, pressBoard, reference, referenceBoard,
   removeFolder, savedGame, serveSite, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame,
+  engine,
 } from './support.mjs';
 
 const WHITE = [255, 255, 255];
@@ -97,8 +98,15 @@ for (const source of sources) {
         // The order is the page's own, with no positive tabindex that would come before the rest
         // of the page; the memo is named by its label "Regeln".
         assert.deepEqual(await page.$$eval('.zb-client [tabindex]', (all) => all.filter((element) => element.tabIndex > 0).length), 0);
-        const memo = await page.accessibility.snapshot({ root: await component(page, 'p7M6') });
-        assert.equal(memo.name, 'Regeln');
+        // Puppeteer reads the accessibility tree over Chromium's DevTools protocol only; in
+        // Firefox the label that names the memo is checked in the page instead.
+        if (engine === 'chromium') {
+          const memo = await page.accessibility.snapshot({ root: await component(page, 'p7M6') });
+          assert.equal(memo.name, 'Regeln');
+        } else {
+          assert.equal(await page.$eval('[data-name="p7M6"]', (memo) => memo.labels?.[0]?.textContent ??
+            document.getElementById(memo.getAttribute('aria-labelledby'))?.textContent), 'Regeln');
+        }
         assert.equal(await movesLabel(page), 'Züge 0');
         // The rules memo takes typing (nothing reads it), and Tab passes it by.
         await page.click('[data-name="p7M6"]');
