@@ -198,7 +198,6 @@ void QtPort::forgetComponents(const TComponent& owner) {
         forgetComponents(*component);
         timers_.erase(component);
         widgets_.erase(component);
-        detachedFaces_.erase(component);
     }
 }
 
@@ -328,17 +327,8 @@ bool QtPort::schedulePaint(TPaintBox& paintBox) {
     return true;
 }
 
-forms::CanvasDevice& QtPort::controlDevice(TPaintBox& paintBox) {
-    if (ImageDevice* face = faceOf(paintBox)) {
-        return *face;
-    }
-    // Drawing before the window exists (or after it is gone) has nowhere to show; it goes to a
-    // face of its own that nothing displays.
-    std::unique_ptr<ImageDevice>& detached = detachedFaces_[&paintBox];
-    if (!detached) {
-        detached = std::make_unique<ImageDevice>(paintBox.Width, paintBox.Height);
-    }
-    return *detached;
+forms::CanvasDevice* QtPort::controlDevice(TPaintBox& paintBox) {
+    return faceOf(paintBox);
 }
 
 std::unique_ptr<forms::CanvasDevice> QtPort::createBitmapDevice(int width, int height) {

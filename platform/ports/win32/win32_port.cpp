@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ports/win32/win32_utf16.h"
 #include "platform/ports/win32/win32_controls.h"
 #include "platform/ports/win32/win32_dialogs.h"
+#include "platform/ports/win32/win32_utf16.h"
 #include "platform/rtl/sysutils.h"
 
 namespace win32port {
@@ -40,7 +40,6 @@ Win32Port::~Win32Port() {
         DestroyWindow(mainWindow_);
     }
     windows_.clear();
-    detachedSurface_.reset();
     unregisterWindowClasses(instance_);
 }
 
@@ -480,14 +479,8 @@ bool Win32Port::schedulePaint(forms::TPaintBox& paintBox) {
     return window != nullptr && PostMessageW(window, kPendingPaintMessage, 0, 0) != FALSE;
 }
 
-forms::CanvasDevice& Win32Port::controlDevice(forms::TPaintBox& paintBox) {
-    if (PaintBoxSurface* surface = windows_.surfaceOf(paintBox)) {
-        return *surface;
-    }
-    if (!detachedSurface_) {
-        detachedSurface_ = std::make_unique<GdiSurface>(0, 0, fonts_);
-    }
-    return *detachedSurface_;
+forms::CanvasDevice* Win32Port::controlDevice(forms::TPaintBox& paintBox) {
+    return windows_.surfaceOf(paintBox);
 }
 
 std::unique_ptr<forms::CanvasDevice> Win32Port::createBitmapDevice(int width, int height) {

@@ -35,7 +35,7 @@ class Win32Port final : public forms::Port {
     void boundsChanged(forms::TControl& control) override;
     bool schedulePaint(forms::TPaintBox& paintBox) override;
 
-    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
+    forms::CanvasDevice* controlDevice(forms::TPaintBox& paintBox) override;
     std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
 
     void messageBox(const std::string& text, const std::string& caption,
@@ -81,8 +81,6 @@ class Win32Port final : public forms::Port {
     UINT_PTR nextTimerId_ = 1;
     UINT nextMenuCommand_ = 100;  // above IDOK and IDCANCEL, which IsDialogMessage may send
     bool quitRequested_ = false;
-    // What controlDevice gives for a paint box without a native window: drawing goes nowhere.
-    std::unique_ptr<GdiSurface> detachedSurface_;
 };
 
 }  // namespace win32port
