@@ -52,6 +52,18 @@ class QtDensity : public QtWindowFixture {
     }
 };
 
+// A run on a dense screen names its scale, so that a screen that came up at another density
+// (a setting that did not reach Qt) fails instead of passing at scale 1.
+TEST_F(QtDensity, TheWindowIsOnAScreenOfTheRunsDensity) {
+    show();
+    const QByteArray expected = qgetenv("ZELLBILD_TEST_SCALE");
+    if (expected.isEmpty()) {
+        GTEST_SKIP() << "a run at the screen's own density, " << scale();
+    }
+    EXPECT_DOUBLE_EQ(scale(), expected.toDouble());
+    EXPECT_DOUBLE_EQ(widget(*form->Pb1).devicePixelRatio(), expected.toDouble());
+}
+
 TEST_F(QtDensity, TheWindowHasTheScreensPixelsAndShowsTheBoardPixelForPixel) {
     show();
     QTest::mouseClick(&widget(*form->Pb1), Qt::LeftButton, {}, cellCentre(1, 1));
@@ -162,7 +174,7 @@ TEST_F(QtDensity, APressLandsOnTheCellThatTheDevicePixelUnderThePointerShows) {
     };
     const std::vector<Case> rows = {
         {"top edge of the cells", 169, 0, 1},
-        {"between rows 4 and 5", 319, 4, 5},
+        {"between rows 4 and 5", 369, 4, 5},
         {"bottom edge of the cells", 669, 10, 0},
     };
     // Across at the middle of row 5, down at the middle of column 3.
