@@ -90,7 +90,7 @@ summary() {  # program column
     awk -v name="$1" -v column="$2" '$1 == name { print $column }' "$work/figures" | sort -n |
         awk '{ v[NR] = $1 }
             function at(q,   p, i) { p = 1 + (NR - 1) * q; i = int(p); return v[i] + (p - i) * (v[i + 1] - v[i]) }
-            END { if (NR) printf "%s %s %s %s %s %d", at(0.5), at(0.25), at(0.75), v[1], v[NR], NR }'
+            END { if (NR) printf "%s %s %s %s %s %d\n", at(0.5), at(0.25), at(0.75), v[1], v[NR], NR }'
 }
 
 echo "$rounds rounds, the three programs in turn; idle processor use over ${idle_seconds} s after start-up"
