@@ -104,7 +104,9 @@ check_density() {
     check "$dpi dpi: the frame's edges are single screen pixels" $frame_ok
     local colours
     colours=$(import -window root -crop "500x500+$((client_x + 225 + 216))+$((client_y + 169))" \
-        -depth 8 -unique-colors txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' ')
+        +repage -depth 8 png:- 2>/dev/null | convert - -unique-colors -depth 8 txt:- 2>/dev/null |
+        { grep -o '#[0-9A-Fa-f]\{6\}' || true; } |
+        sort | tr '\n' ' ')
     check "$dpi dpi: the cells show only the board's colours (found $colours)" \
         [ "$colours" = "#000000 #FFFFFF " ]
     local x y
