@@ -13,7 +13,7 @@ class DrawingRules : public ::testing::TestWithParam<testing_support::DrawingCas
 
 TEST_P(DrawingRules, ShapesLandOnThePixelsOfTheTable) {
     headlessport::RecordingDevice device(testing_support::kSurfaceWidth,
-                                     testing_support::kSurfaceHeight, true);
+                                         testing_support::kSurfaceHeight, true);
     GetParam().draw(device, [](int width, int height) {
         return std::make_unique<headlessport::RecordingDevice>(width, height, true);
     });

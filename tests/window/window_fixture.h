@@ -202,7 +202,9 @@ class WindowSession : public WithScriptedRandom, public WindowSessionOn<ProbePor
     }
 
     // The drawing calls that the paint box shows now.
-    const std::vector<headlessport::DrawCall>& screenCalls() { return port.screen(*form->Pb1).calls(); }
+    const std::vector<headlessport::DrawCall>& screenCalls() {
+        return port.screen(*form->Pb1).calls();
+    }
 
     // The clue strings the paint box shows at the design size, read back from the text calls:
     // a column clue character by the column its right edge belongs to, top to bottom; a row clue

@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
-#include "platform/ports/qt/qt_widgets.h"
 #include "platform/ports/qt/qt_screen_centre.h"
+#include "platform/ports/qt/qt_widgets.h"
 
 namespace qtport {
 

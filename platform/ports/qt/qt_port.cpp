@@ -76,7 +76,9 @@ void useStyleWithoutOverflowIcon() {
 
 }  // namespace
 
-QtPort::QtPort(int& argc, char** argv) : keyFilter_(std::make_unique<KeyShortcutFilter>()) {
+QtPort::QtPort(int& argc, char** argv)
+    : keyFilter_(std::make_unique<KeyShortcutFilter>(
+          [this](const QWidget* widget) { return controlOf(widget); })) {
     if (QApplication::instance() == nullptr) {
         disableDensityScaling();
         ownedApplication_ = std::make_unique<QApplication>(argc, argv);
@@ -108,6 +110,16 @@ QtPort::~QtPort() {
 QWidget* QtPort::widgetOf(const TComponent& component) const {
     const auto found = widgets_.find(&component);
     return found == widgets_.end() ? nullptr : found->second.data();
+}
+
+TControl* QtPort::controlOf(const QWidget* widget) const {
+    for (const auto& [component, native] : widgets_) {
+        if (native.data() == widget) {
+            // Every widget the port makes is a control's or a form's, and a form is a control.
+            return const_cast<TControl*>(dynamic_cast<const TControl*>(component));
+        }
+    }
+    return nullptr;
 }
 
 QMainWindow* QtPort::windowOf(const TForm& form) const {
@@ -371,12 +383,30 @@ forms::TColor QtPort::systemColor(int index) const {
         case 15:  // button face
             colour = palette.color(QPalette::Active, QPalette::Button);
             break;
+        case 13:  // highlight
+            colour = palette.color(QPalette::Active, QPalette::Highlight);
+            break;
         default:
             return forms::Port::systemColor(index);
     }
     return static_cast<forms::TColor>(colour.red()) |
            static_cast<forms::TColor>(colour.green()) << 8 |
            static_cast<forms::TColor>(colour.blue()) << 16;
+}
+
+void QtPort::focusControl(TControl* control) {
+    QWidget* widget = control != nullptr ? widgetOf(*control) : nullptr;
+    if (widget != nullptr) {
+        // Also a paint box, whose policy keeps Tab and clicks from giving it the focus.
+        widget->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* focus = QApplication::focusWidget()) {
+        focus->clearFocus();
+    }
+}
+
+TControl* QtPort::focusedControl() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? controlOf(focus) : nullptr;
 }
 
 }  // namespace qtport

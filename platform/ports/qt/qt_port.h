@@ -53,6 +53,11 @@ class QtPort final : public forms::Port {
                     forms::MessageBoxIcon icon) override;
     bool executeFileDialog(forms::TFileDialog& dialog) override;
     forms::TColor systemColor(int index) const override;
+    void focusControl(forms::TControl* control) override;
+    forms::TControl* focusedControl() const override;
+
+    // The component whose native widget this is, or nullptr.
+    forms::TControl* controlOf(const QWidget* widget) const;
 
   private:
     void buildControls(const forms::TWinControl& parent, QWidget* parentWidget);

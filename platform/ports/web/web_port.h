@@ -17,14 +17,16 @@ namespace webport {
 struct PageEvent {
     enum Kind : std::int32_t {
         None = 0,
-        Press = 1,  // target: paint box; button, x, y, shift
-        Key = 2,    // x: the virtual-key code, shift: its Shift, Alt and Ctrl
-        Click = 3,  // target: button
-        Menu = 4,   // target: menu item
-        Paint = 5,  // target: paint box
-        Tick = 6,   // target: timer
-        Close = 7,  // the page is going away
-        Wake = 8,   // a modal box or dialog has an answer
+        Press = 1,        // target: paint box; button, x, y, shift
+        Key = 2,          // target: the focused control or -1; x: the virtual-key code, shift: its
+                          // Shift, Alt and Ctrl
+        Click = 3,        // target: button
+        Menu = 4,         // target: menu item
+        Paint = 5,        // target: paint box
+        Tick = 6,         // target: timer
+        Close = 7,        // the page is going away
+        Wake = 8,         // a modal box or dialog has an answer
+        PointerDown = 9,  // a mouse button, finger or pen went down in the window
     };
     std::int32_t kind = None;
     std::int32_t target = 0;
@@ -57,6 +59,9 @@ class WebPort final : public forms::Port {
     void messageBox(const std::string& text, const std::string& caption,
                     forms::MessageBoxIcon icon) override;
     bool executeFileDialog(forms::TFileDialog& dialog) override;
+    void focusControl(forms::TControl* control) override;
+    forms::TControl* focusedControl() const override;
+    void gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) override;
 
   private:
     int idOf(forms::TComponent& component);

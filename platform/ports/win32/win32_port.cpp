@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ports/win32/win32_utf16.h"
 #include "platform/ports/win32/win32_controls.h"
 #include "platform/ports/win32/win32_dialogs.h"
+#include "platform/ports/win32/win32_utf16.h"
 #include "platform/rtl/sysutils.h"
 
 namespace win32port {
@@ -332,6 +332,7 @@ void Win32Port::dispatch(MSG& message) {
     if (keyBeforeControls(message)) {
         return;
     }
+    noteMousePress(message);
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (windows_.formOf(root) != nullptr && IsDialogMessageW(root, &message)) {
         return;
@@ -351,8 +352,10 @@ bool Win32Port::keyBeforeControls(const MSG& message) {
     }
     const forms::TShiftState shift = keyboardShift();
     // Enter and Esc act for the whole window: a focused button must not be pressed by Enter, and
-    // the memo must not get a line break from it.
-    if (form->IsShortCut(forms::ShortCut(static_cast<std::uint16_t>(message.wParam), shift))) {
+    // the memo must not get a line break from it. The board cursor's keys come next; a key the
+    // form leaves goes to the focused control.
+    if (form->KeyDown(static_cast<std::uint16_t>(message.wParam), shift,
+                      windows_.controlOf(GetFocus()))) {
         return true;
     }
     // Tab follows the form's own tab order. IsDialogMessage would follow the windows' z-order,
@@ -365,6 +368,28 @@ bool Win32Port::keyBeforeControls(const MSG& message) {
         return true;
     }
     return false;
+}
+
+void Win32Port::noteMousePress(const MSG& message) {
+    switch (message.message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN:
+            break;
+        default:
+            return;
+    }
+    if (forms::TForm* form = message.hwnd != nullptr
+                                 ? windows_.formOf(GetAncestor(message.hwnd, GA_ROOT))
+                                 : nullptr) {
+        form->MouseButtonDown();
+    }
 }
 
 void Win32Port::moveFocus(forms::TForm& form, bool backwards) {
@@ -507,6 +532,21 @@ forms::TColor Win32Port::systemColor(int index) const {
     // The system's current colours, a high-contrast theme's included. COLORREF is 0x00BBGGRR,
     // as the component colours are.
     return static_cast<forms::TColor>(GetSysColor(index)) & 0xFFFFFF;
+}
+
+void Win32Port::focusControl(forms::TControl* control) {
+    HWND window = control != nullptr ? windowOf(*control) : nullptr;
+    if (window == nullptr) {
+        window = boxOwner();  // no control: the window itself
+    }
+    if (window != nullptr) {
+        // Also a paint box, which the Tab key passes by.
+        SetFocus(window);
+    }
+}
+
+forms::TControl* Win32Port::focusedControl() const {
+    return windows_.controlOf(GetFocus());
 }
 
 }  // namespace win32port

@@ -42,6 +42,8 @@ class Win32Port final : public forms::Port {
                     forms::MessageBoxIcon icon) override;
     bool executeFileDialog(forms::TFileDialog& dialog) override;
     forms::TColor systemColor(int index) const override;
+    void focusControl(forms::TControl* control) override;
+    forms::TControl* focusedControl() const override;
 
     // The native window of a control, or nullptr before createWindow and after destroyWindow.
     HWND windowOf(const forms::TControl& control) const;
@@ -62,6 +64,8 @@ class Win32Port final : public forms::Port {
     HMENU buildMenu(forms::TForm& form);
     void dispatch(MSG& message);
     bool keyBeforeControls(const MSG& message);
+    // Tells the form of a mouse press in its window before the control under the pointer sees it.
+    void noteMousePress(const MSG& message);
     void moveFocus(forms::TForm& form, bool backwards);
     // The owner of message boxes and dialogs: the main window while it exists.
     HWND boxOwner() const;

@@ -6,8 +6,8 @@
 #include <shellapi.h>
 
 #include "platform/ports/common/time_pattern.h"
-#include "platform/ports/win32/win32_utf16.h"
 #include "platform/ports/win32/win32_port.h"
+#include "platform/ports/win32/win32_utf16.h"
 #include "platform/rtl/datetime.h"
 
 namespace {
