@@ -5,6 +5,7 @@
 
 #include "game/clues.h"
 #include "platform/rtl/sysutils.h"
+#include "ui/board_geometry.h"
 #include "ui/uzellbild.h"
 
 namespace uzellbild {
@@ -53,6 +54,12 @@ void describeBoard(Tfrotor& form) {
     };
     grid.OnRowHeader = [&form](int row) {
         return rowHeader(row, game::lineClue(game::rowCells(form.solutionGrid, row)));
+    };
+    grid.OnCellBounds = [&form](int column, int row) {
+        const BoardOrigin origin = boardOrigin(form.Pb1->Width, form.Pb1->Height);
+        const int left = columnLeft(origin, column);
+        const int top = rowTop(origin, row);
+        return forms::TRect{left, top, left + kCellPitch, top + kCellPitch};
     };
 }
 

@@ -174,6 +174,30 @@ std::string TCellGrid::RowHeader(int row) const noexcept {
     return textOrEmpty([&] { return OnRowHeader(row); });
 }
 
+TRect TCellGrid::CellBounds(TGridCell cell) const noexcept {
+    if (!OnCellBounds || cell.Column < 1 || cell.Column > Columns || cell.Row < 1 ||
+        cell.Row > Rows) {
+        return {};
+    }
+    try {
+        return OnCellBounds(cell.Column, cell.Row);
+    } catch (...) {
+        return {};
+    }
+}
+
+std::optional<TGridCell> TCellGrid::CellAt(int x, int y) const noexcept {
+    for (int row = 1; row <= Rows; ++row) {
+        for (int column = 1; column <= Columns; ++column) {
+            const TRect bounds = CellBounds({column, row});
+            if (x >= bounds.Left && x < bounds.Right && y >= bounds.Top && y < bounds.Bottom) {
+                return TGridCell{column, row};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void TCellGrid::Painted() noexcept {
     if (!Active() || Application == nullptr) {
         return;

@@ -369,6 +369,8 @@ class TCellGrid {
     std::function<std::string(int column, int row)> OnCellName;
     std::function<std::string(int column)> OnColumnHeader;
     std::function<std::string(int row)> OnRowHeader;
+    // Where a cell lies on the paint box, for a screen reader's highlight and hit test.
+    std::function<TRect(int column, int row)> OnCellBounds;
     // A key of the cursor pressed its cell.
     TCellPressEvent OnCellPress;
 
@@ -394,6 +396,10 @@ class TCellGrid {
     std::string CellName(TGridCell cell) const noexcept;
     std::string ColumnHeader(int column) const noexcept;
     std::string RowHeader(int row) const noexcept;
+    // The cell's bounds on the paint box; empty where the program gives none.
+    TRect CellBounds(TGridCell cell) const noexcept;
+    // The cell of a point of the paint box, if a cell's bounds hold it.
+    std::optional<TGridCell> CellAt(int x, int y) const noexcept;
 
     // The grid has been drawn: tells the port what changed for a screen reader since last time.
     void Painted() noexcept;

@@ -1,6 +1,7 @@
 // The Qt 6 Widgets port: native window and controls, message loop, timers, boxes and dialogs.
 #include "platform/ports/qt/qt_port.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/ports/qt/qt_accessible.h"
 #include "platform/ports/qt/qt_dialogs.h"
 #include "platform/ports/qt/qt_resident_pages.h"
 #include "platform/ports/qt/qt_screen_centre.h"
@@ -34,6 +36,16 @@ void disableDensityScaling() {
 }
 
 namespace {
+
+// The board's table for screen readers, asked for by Qt for each widget. Installed once for the
+// process, however many ports the tests make.
+void installGridAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&gridAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
 
 // The window icon from its raw pixels. Loading it from an image file would make Qt probe every
 // image-format plugin (and load the JPEG library) before the first paint.
@@ -94,6 +106,7 @@ QtPort::QtPort(int& argc, char** argv)
     QApplication::setWindowIcon(programIcon());
     makeBackingStoresResident(*qApp);
     qApp->installEventFilter(keyFilter_.get());
+    installGridAccessibleFactory();
 }
 
 QtPort::~QtPort() {
@@ -401,6 +414,18 @@ void QtPort::focusControl(TControl* control) {
         widget->setFocus(Qt::OtherFocusReason);
     } else if (QWidget* focus = QApplication::focusWidget()) {
         focus->clearFocus();
+    }
+}
+
+void QtPort::gridChanged(TPaintBox& paintBox, const forms::TGridChanges& changes) {
+    auto* widget = dynamic_cast<PaintBoxWidget*>(widgetOf(paintBox));
+    // Nobody listens while no screen reader (or other assistive tool) has asked.
+    if (widget == nullptr || !QAccessible::isActive()) {
+        return;
+    }
+    if (auto* table =
+            dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(widget))) {
+        table->gridChanged(changes);
     }
 }
 

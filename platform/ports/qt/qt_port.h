@@ -55,6 +55,7 @@ class QtPort final : public forms::Port {
     forms::TColor systemColor(int index) const override;
     void focusControl(forms::TControl* control) override;
     forms::TControl* focusedControl() const override;
+    void gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) override;
 
     // The component whose native widget this is, or nullptr.
     forms::TControl* controlOf(const QWidget* widget) const;

@@ -26,6 +26,7 @@ class PaintBoxWidget final : public QWidget {
     PaintBoxWidget(forms::TPaintBox& box, int width, int height, QWidget* parent);
 
     ImageDevice& face() { return face_; }
+    forms::TPaintBox& box() { return box_; }
     // Posts the event that runs the paint box's pending paint from the loop.
     void postPendingPaint();
 

@@ -28,6 +28,8 @@ constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 }  // namespace
 
 Win32Port::Win32Port(HINSTANCE instance) : instance_(instance) {
+    // The screen readers' objects (WM_GETOBJECT) are handed out through COM, from this thread.
+    comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     // Loads the common controls of the manifest's version 6, so the controls take the visual style.
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -39,9 +41,25 @@ Win32Port::~Win32Port() {
     if (mainWindow_ != nullptr && IsWindow(mainWindow_)) {
         DestroyWindow(mainWindow_);
     }
+    while (!accessibles_.empty()) {
+        releaseAccessible(accessibles_.begin()->first);
+    }
     windows_.clear();
     detachedSurface_.reset();
     unregisterWindowClasses(instance_);
+    if (comInitialised_) {
+        CoUninitialize();
+    }
+}
+
+void Win32Port::releaseAccessible(HWND window) {
+    const auto found = accessibles_.find(window);
+    if (found == accessibles_.end()) {
+        return;
+    }
+    found->second->disconnect();
+    found->second->Release();
+    accessibles_.erase(found);
 }
 
 LRESULT CALLBACK Win32Port::formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -238,6 +256,21 @@ LRESULT Win32Port::paintBoxMessage(HWND window, UINT message, WPARAM wParam, LPA
         case kPendingPaintMessage:
             paintBox->DispatchPendingPaint();
             return 0;
+        case WM_GETOBJECT:
+            // A screen reader asks for the client area's object: the board's table. The id
+            // arrives sign-extended or not, depending on the caller.
+            if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+                paintBox->Grid.Active()) {
+                GridAccessible*& accessible = accessibles_[window];
+                if (accessible == nullptr) {
+                    accessible = new GridAccessible(window, *paintBox);
+                }
+                return LresultFromObject(__uuidof(IAccessible), wParam, accessible);
+            }
+            break;
+        case WM_DESTROY:
+            releaseAccessible(window);
+            break;
         case WM_LBUTTONDOWN:
             return mouseDown(forms::TMouseButton::mbLeft, false);
         case WM_LBUTTONDBLCLK:
@@ -542,6 +575,12 @@ void Win32Port::focusControl(forms::TControl* control) {
     if (window != nullptr) {
         // Also a paint box, which the Tab key passes by.
         SetFocus(window);
+    }
+}
+
+void Win32Port::gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) {
+    if (HWND window = windowOf(paintBox)) {
+        notifyGridChanged(window, paintBox.Grid, changes);
     }
 }
 

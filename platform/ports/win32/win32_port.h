@@ -9,6 +9,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/forms/port.h"
+#include "platform/ports/win32/win32_accessible.h"
 #include "platform/ports/win32/win32_canvas.h"
 #include "platform/ports/win32/win32_controls.h"
 #include "platform/ports/win32/win32_windows.h"
@@ -44,6 +45,7 @@ class Win32Port final : public forms::Port {
     forms::TColor systemColor(int index) const override;
     void focusControl(forms::TControl* control) override;
     forms::TControl* focusedControl() const override;
+    void gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) override;
 
     // The native window of a control, or nullptr before createWindow and after destroyWindow.
     HWND windowOf(const forms::TControl& control) const;
@@ -85,6 +87,11 @@ class Win32Port final : public forms::Port {
     UINT_PTR nextTimerId_ = 1;
     UINT nextMenuCommand_ = 100;  // above IDOK and IDCANCEL, which IsDialogMessage may send
     bool quitRequested_ = false;
+    // The screen readers' tables of the paint boxes that were asked for one, by window; each
+    // holds one reference, given up when its window goes.
+    std::map<HWND, GridAccessible*> accessibles_;
+    void releaseAccessible(HWND window);
+    bool comInitialised_ = false;
     // What controlDevice gives for a paint box without a native window: drawing goes nowhere.
     std::unique_ptr<GdiSurface> detachedSurface_;
 };
