@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -88,12 +89,14 @@ std::string textOf(HRESULT result, BSTR text) {
 
 std::string nameOf(IAccessible& object, long id) {
     BSTR name = nullptr;
-    return textOf(object.get_accName(childId(id), &name), name);
+    const HRESULT result = object.get_accName(childId(id), &name);
+    return textOf(result, name);
 }
 
 std::string descriptionOf(IAccessible& object, long id) {
     BSTR description = nullptr;
-    return textOf(object.get_accDescription(childId(id), &description), description);
+    const HRESULT result = object.get_accDescription(childId(id), &description);
+    return textOf(result, description);
 }
 
 long roleOf(IAccessible& object, long id) {
@@ -167,8 +170,9 @@ class ScreenReader : public ::testing::Test {
         // The saved game is loaded once the window is up: then its clues are the descriptions.
         ASSERT_TRUE(
             pumpUntil([&] { return descriptionOf(*board, 3) == "Spalte 3: 3; Zeile 1: 0"; }, 30000))
-            << "description of child 3: " << descriptionOf(*board, 3) << ", name of the table: "
-            << nameOf(*board, CHILDID_SELF) << ", name of child 3: " << nameOf(*board, 3);
+            << "description of child 3: " << descriptionOf(*board, 3)
+            << ", name of the table: " << nameOf(*board, CHILDID_SELF)
+            << ", name of child 3: " << nameOf(*board, 3);
     }
 
     ProgramUnderTest program;
@@ -215,8 +219,11 @@ TEST_F(ScreenReader, TheBoardIsATableOf100NamedCellsWithTheCluesAsDescriptions) 
     VARIANT hit;
     VariantInit(&hit);
     ASSERT_EQ(board->accHitTest(left + 25, top + 25, &hit), S_OK);
+    POINT corner = testing_support::cellCentreInBoard(7, 3);
+    ClientToScreen(program.paintBox, &corner);
     EXPECT_EQ(hit.vt, VT_I4);
-    EXPECT_EQ(hit.lVal, 27);
+    EXPECT_EQ(hit.lVal, 27) << "cell 27 at (" << left << ", " << top
+                            << "), its centre on the screen " << corner.x << ", " << corner.y;
 }
 
 TEST_F(ScreenReader, TheFocusFollowsTheCursorAndAPressRenamesItsCell) {
@@ -253,18 +260,27 @@ TEST_F(ScreenReader, TheFocusFollowsTheCursorAndAPressRenamesItsCell) {
         return heard(EVENT_OBJECT_NAMECHANGE, program.paintBox, pressed);
     })) << "no name-change event for the pressed cell";
 
-    // The press solved the game: the message box is a dialog with the score as its text.
+    // The press solved the game: the message box's title and its text, as the system's own
+    // objects of the box and of its text give them to a screen reader. (Wine's window objects
+    // have no name and its client objects no role but "client", so the client objects are read.)
     HWND box = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (box = program.messageBox()) != nullptr; }));
-    IAccessible* dialog = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_WINDOW),
-                                         __uuidof(IAccessible), reinterpret_cast<void**>(&dialog)),
-              S_OK);
-    EXPECT_EQ(nameOf(*dialog, CHILDID_SELF), "Zellbild");
-    EXPECT_EQ(roleOf(*dialog, CHILDID_SELF), ROLE_SYSTEM_DIALOG);
-    dialog->Release();
-    std::printf("     a screen reader reads the dialog \"%s\": \"%s\"\n",
-                ProgramUnderTest::windowText(box).c_str(), ProgramUnderTest::boxText(box).c_str());
+    const auto clientName = [](HWND window) {
+        IAccessible* object = nullptr;
+        if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                              __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&object)))) {
+            return std::string("<no object>");
+        }
+        const std::string name = nameOf(*object, CHILDID_SELF);
+        object->Release();
+        return name;
+    };
+    EXPECT_EQ(clientName(box), "Zellbild");
+    const std::string said = clientName(GetDlgItem(box, 0xFFFF));
+    EXPECT_TRUE(std::regex_match(said, std::regex("Zellbild gelöst! [0-9]+ Punkte"))) << said;
+    std::printf("     a screen reader reads the box \"%s\": \"%s\"\n", clientName(box).c_str(),
+                said.c_str());
     UnhookWinEvent(hook);
 }
 
