@@ -29,7 +29,9 @@ need_packages() {
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$CMAKE_BUILD_PARALLEL_LEVEL}
 
-build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
+# Qt's own texts (the file dialogs) in the session's language come from qt6-translations-l10n.
+build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+    qt6-translations-l10n)
 windows_packages=(cmake g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest)
 # The page: Emscripten with the machine's Node.js, the fonts it ships and the tool that cuts them.
 web_packages=(cmake emscripten fonttools python3 fonts-dejavu-core)
@@ -68,12 +70,14 @@ test)
     need_packages "${build_packages[@]}" "${windows_packages[@]}" python3 clang-format \
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
         xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-i686 wine wine64 icoutils \
-        "${web_packages[@]}" chromium
+        openbox weston qt6-wayland \
+        "${web_packages[@]}" chromium firefox-esr
     need_npm
-    # The sanitizer build with every test, the layer rule and the format check; the saved-game
+    # The sanitizer build with every test (the Qt window's also on X11 with openbox and on
+    # Wayland under weston), the layer rule and the format check; the saved-game
     # reader under libFuzzer for about a minute; both Windows programs checked, the x86_64 one
-    # and its test programs run under Wine; the page built and played in headless Chromium
-    # against the test build's reference program.
+    # and its test programs run under Wine; the page built and played in headless Chromium and
+    # Firefox against the test build's reference program.
     for preset in test fuzz win32-i686 win32-x86_64 web; do
         cmake --workflow --preset "$preset"
     done

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench/board_in_play.h"
 #include "platform/forms/forms.h"
 #include "platform/ports/qt/qt_port.h"
 #include "tests/support/window_session.h"
@@ -36,15 +37,9 @@ struct ShownWindow : OffscreenWithoutDisplay,
                      testing_support::WindowSessionOn<qtport::QtPort> {
     ShownWindow() : WindowSessionOn(argc, argv) {
         show();
-        // A game in full play: every clue band in use, filled and marked cells on the board. The
-        // clock is off, so no render ends in the solved message.
+        // The clock is off, so no render ends in the solved message.
         form->Timer1->SetEnabled(false);
-        for (int column = 1; column <= game::kGridSize; ++column) {
-            for (int row = 1; row <= game::kGridSize; ++row) {
-                form->playerGrid(column, row) =
-                    static_cast<game::CellCode>((column * 7 + row * 3) % 3);
-            }
-        }
+        bench::putBoardInPlay(*form);
     }
 };
 

@@ -19,7 +19,7 @@ const median = (values) => {
 
 const bytes = readFileSync(file);
 const gzipped = gzipSync(bytes, { level: 9 });
-console.log(`single file: ${(bytes.length / 1024).toFixed(1)} KB, gzip ${(gzipped.length / 1024).toFixed(1)} KB (goal <= 600 KB / <= 250 KB)`);
+console.log(`single file: ${(bytes.length / 1024).toFixed(1)} KB, gzip ${(gzipped.length / 1024).toFixed(1)} KB (goal <= 300 KB)`);
 
 // Notes the first time the board's canvas shows pixels, one animation frame later (when the
 // browser presents them), in milliseconds from the start of the navigation.

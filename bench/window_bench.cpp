@@ -2,6 +2,7 @@
 // through the event queue to the repainted board and move label.
 #include <benchmark/benchmark.h>
 
+#include "bench/board_in_play.h"
 #include "platform/forms/forms.h"
 #include "platform/ports/headless/headless_port.h"
 #include "tests/support/window_session.h"
@@ -9,17 +10,12 @@
 
 namespace {
 
-// A shown window with its first game, chosen by the program's own random generator.
+// A shown window with the benchmarks' game in play.
 struct ShownWindow : testing_support::WindowSessionOn<headlessport::HeadlessPort> {
     explicit ShownWindow(bool rasterise) {
         port.rasterise = rasterise;
         show();
-        // Half the cells filled and some marked, so the render draws cells as well as clues.
-        for (int column = 1; column <= 10; ++column) {
-            for (int row = 1; row <= 10; ++row) {
-                form->playerGrid(column, row) = static_cast<game::CellCode>((column + row) % 3);
-            }
-        }
+        bench::putBoardInPlay(*form);
         // A stopped clock: presses never end in the solved message's box.
         form->Timer1->SetEnabled(false);
     }

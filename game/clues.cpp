@@ -1,13 +1,9 @@
-// Clue strings of lines and grids, their comparison and the score formula.
+// Clue strings of lines and grids, and their comparison.
 #include "game/clues.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
-#include <limits>
 #include <utility>
-
-#include "platform/rtl/sysutils.h"
 
 namespace game {
 
@@ -110,32 +106,6 @@ ClueSet buildClues(const Grid& grid) {
 
 bool cluesAgree(const ClueSet& solution, const ClueSet& player) {
     return solution.columns == player.columns && solution.rows == player.rows;
-}
-
-std::int32_t computeScore(std::int32_t moves, rtl::TDateTime elapsedDays) {
-    constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
-    const double timePoints = rtl::roundHalfEven(elapsedDays * 259200.0);
-    if (std::isnan(timePoints)) {
-        return static_cast<std::int32_t>(kLowest);
-    }
-    // Beyond 2^40 points the time alone carries the score past either end of the range,
-    // whatever the moves; within it the sum is exact in 64 bits.
-    constexpr double kFarOutside = 1099511627776.0;
-    if (timePoints > kFarOutside) {
-        return static_cast<std::int32_t>(kLowest);
-    }
-    if (timePoints < -kFarOutside) {
-        return static_cast<std::int32_t>(kHighest);
-    }
-    const std::int64_t score = 10000 - std::int64_t{moves} - static_cast<std::int64_t>(timePoints);
-    if (score < kLowest) {
-        return static_cast<std::int32_t>(kLowest);
-    }
-    if (score > kHighest) {
-        return static_cast<std::int32_t>(kHighest);
-    }
-    return static_cast<std::int32_t>(score);
 }
 
 }  // namespace game

@@ -1,12 +1,10 @@
-// The clue strings of the board's lines, the solved comparison and the score of a solved puzzle.
+// The clue strings of the board's lines and the solved comparison.
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "game/state.h"
-#include "platform/rtl/datetime.h"
 
 namespace game {
 
@@ -39,10 +37,5 @@ inline ClueSet buildPlayerClues(const Grid& playerGrid) {
 
 // True when all 20 pairs agree, compared columns first and then rows.
 bool cluesAgree(const ClueSet& solution, const ClueSet& player);
-
-// 10000 - moves - elapsed days * 259200 (3 points a second) rounded half to even. Where the true
-// value leaves the 32-bit range (a loaded game with a huge move count or elapsed time) it saturates
-// at that range instead of overflowing; an elapsed time that is NaN scores the lowest value.
-std::int32_t computeScore(std::int32_t moves, rtl::TDateTime elapsedDays);
 
 }  // namespace game

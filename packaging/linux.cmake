@@ -65,8 +65,12 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # window's Verdana.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+# Recommended, as the game plays without them: the file dialogs' texts in the session's language
+# (English without them; the game's own texts are German always), and the Wayland plugin, without
+# which Qt on a Wayland desktop warns and runs through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "paint-by-numbers puzzle game with hidden pictures")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zellbild is a paint-by-numbers game, also known as nonogram or griddler,
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Zellbild is a paint-by-numbers game, also known as nonogram,
 on a board of 10 x 10 cells. The numbers above every column and beside
 every row give the lengths of the runs of filled cells in that line. Fill
 cells with the left mouse button, mark the ones you believe empty with the

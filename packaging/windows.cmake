@@ -19,15 +19,19 @@ if(ZELLBILD_MAKENSIS)
             -DVERSION4=${ZELLBILD_VERSION_QUAD} -DARCH=${arch} -DPROGRAM=$<TARGET_FILE:zellbild>
             -DSOURCE=${PROJECT_SOURCE_DIR} -DOUTFILE=${installer}
             ${CMAKE_CURRENT_SOURCE_DIR}/windows/zellbild.nsi
-        # The archive: one folder with the program and its licence, to run from anywhere.
+        # The archive: one folder with the program, its licence and those of the run-time code
+        # linked into it, to run from anywhere.
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${archive_folder}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${archive_folder}
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zellbild> ${archive_folder}/zellbild.exe
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${archive_folder}/LICENSE.txt
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/windows/runtime-licences.txt
+            ${archive_folder}/LICENSE-runtime.txt
         COMMAND ${CMAKE_COMMAND} -E tar cf ${ZELLBILD_PACKAGE_DIR}/${archive_name}.zip
             --format=zip --mtime=${ZELLBILD_RELEASE_DATE} ${archive_name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        DEPENDS zellbild
+        DEPENDS zellbild ${CMAKE_CURRENT_SOURCE_DIR}/windows/zellbild.nsi
+            ${CMAKE_CURRENT_SOURCE_DIR}/windows/runtime-licences.txt
         VERBATIM)
 else()
     add_custom_target(windows_packages

@@ -60,7 +60,7 @@ void writeSavedGame(const std::string& path, std::int32_t moves, rtl::TDateTime 
 }
 
 SavedGame readSavedGame(std::istream& in) {
-    rtl::TextReader reader(in);
+    rtl::TextReader reader(in, kReadLimit);
     SavedGame saved;
     saved.moves = reader.readInteger();
     reader.skipLine();

@@ -8,6 +8,11 @@ resources/zellbild.ico (one 64 x 64 image, 256 colours, 8 bits per pixel with a 
 transparency mask: the Windows program icon) and resources/icons/apps/zellbild-<N>.png at the
 desktop theme's sizes.
 
+The icons of the installable web page, from the same picture: resources/icons/web/zellbild-192.png
+and zellbild-512.png on a transparent background, and zellbild-maskable-512.png, whose picture
+keeps inside the middle circle that every launcher's mask leaves whole, on a full square of the
+window's face colour.
+
 The saved-game icon, a sheet of paper with a partly filled board on it:
 resources/icons/mimetypes/application-x-zellbild-savegame-<N>.png at the same sizes and
 resources/zellbild-savegame.ico (16, 32, 48 and 256 pixels, 32-bit colour) for Windows."""
@@ -21,6 +26,7 @@ import zlib
 SIZE = 64  # the window icon and the Windows program icon
 THEME_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)  # the hicolor folders of the desktop theme
 WINDOWS_SAVEGAME_SIZES = (16, 32, 48, 256)
+WEB_SIZES = (192, 512)  # the web app manifest's icons
 SAMPLES = 4  # supersampling per axis, for smooth edges in the PNG's alpha channel
 BASE = (255, 150, 20)  # the orange of the faces
 LIGHT = (-0.45, -0.6, 0.66)  # towards the viewer, from the upper left
@@ -96,7 +102,9 @@ def shade(normal):
     return tuple(min(255.0, c * level + 255 * 0.55 * specular) for c in BASE)
 
 
-def render(size=SIZE):
+def render(size=SIZE, reach=None):
+    """The picture at size x size; reach, a fraction of the size, is how far the spike tips may
+    reach from the centre (by default to 1.5 pixels in 64 from the edge)."""
     triangles = []
     for tip, a, b, normal in stellated_triangles():
         points = [rotate(p, 0.45, 0.35) for p in (tip, a, b)]
@@ -104,7 +112,7 @@ def render(size=SIZE):
         if n[2] > 0:  # faces turned away are hidden anyway; z points towards the viewer
             triangles.append((points, shade(n)))
     # The margin keeps the spike tips off the edge; it is 1.5 pixels at 64 (the original design).
-    scale = (size / 2 - 1.5 * size / 64) / TIP_RADIUS
+    scale = (size * reach if reach else size / 2 - 1.5 * size / 64) / TIP_RADIUS
     grid = size * SAMPLES
     depth = [[-1e9] * grid for _ in range(grid)]
     colour = [[None] * grid for _ in range(grid)]
@@ -141,6 +149,21 @@ def render(size=SIZE):
             row.append(rgb + (round(255 * len(hits) / SAMPLES ** 2),))
         pixels.append(row)
     return pixels
+
+
+# A maskable icon's picture must stay within the circle of 40 % of the size around the centre, the
+# part every launcher's mask keeps; its background fills the whole square.
+MASKABLE_REACH = 0.38
+MASKABLE_BACKGROUND = (240, 240, 240)  # the window's face colour, clBtnFace
+
+
+def on_background(pixels, background):
+    """The pixels over an opaque background colour."""
+    def over(pixel):
+        alpha = pixel[3]
+        return tuple(round((c * alpha + b * (255 - alpha)) / 255)
+                     for c, b in zip(pixel[:3], background)) + (255,)
+    return [[over(pixel) for pixel in row] for row in pixels]
 
 
 def png(pixels):
@@ -299,6 +322,10 @@ def main():
         savegame[size] = render_savegame(size)
         write(os.path.join(root, "icons", "mimetypes",
                            f"application-x-zellbild-savegame-{size}.png"), png(savegame[size]))
+    for size in WEB_SIZES:
+        write(os.path.join(root, "icons", "web", f"zellbild-{size}.png"), png(render(size)))
+    write(os.path.join(root, "icons", "web", f"zellbild-maskable-{WEB_SIZES[-1]}.png"),
+          png(on_background(render(WEB_SIZES[-1], MASKABLE_REACH), MASKABLE_BACKGROUND)))
     write(os.path.join(root, "zellbild-savegame.ico"),
           ico_rgba([savegame[size] for size in WINDOWS_SAVEGAME_SIZES]))
     return 0

@@ -2,15 +2,18 @@
 // by the renderer, the press handler, the reveal and the tests.
 #pragma once
 
+#include "game/state.h"
 #include "platform/forms/port.h"
 
 namespace uzellbild {
 
-constexpr int kBoardSize = 650;  // the board: clue bands and cell area
-constexpr int kClueBand = 150;   // the column clues above, the row clues to the left
+constexpr int kClueBand = 150;  // the column clues above, the row clues to the left
 constexpr int kCellPitch = 50;
-constexpr int kCellAreaSize = 500;
-constexpr int kGridLines = 10;  // in each direction; the inner frame draws the eleventh
+constexpr int kCellAreaSize = kCellPitch * game::kGridSize;
+constexpr int kBoardSize = kClueBand + kCellAreaSize;  // the board: clue bands and cell area
+// One line at the top (left) edge of each row (column), in each direction; the inner frame
+// draws the one after the last.
+constexpr int kGridLines = game::kGridSize;
 
 // The board's top-left corner: centred across, a third of the free height above it. The
 // divisions truncate toward zero, also for a paint box smaller than the board.

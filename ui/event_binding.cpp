@@ -66,10 +66,54 @@ Method findMethod(const std::map<std::string_view, Method>& methods, std::string
     return found->second;
 }
 
+[[noreturn]] void raiseUnknownEvent(const EventBinding& binding) {
+    throw std::logic_error("the window design names an event that " +
+                           std::string(binding.component) +
+                           " does not have: " + std::string(binding.event));
+}
+
+// The slot of a notify event: the form's own events on the form only, each other event on the
+// kind of component that has it.
+TNotifyEvent& notifyEvent(Tfrotor& form, TComponent& component, const EventBinding& binding) {
+    const std::string_view event = binding.event;
+    if (&component == &form) {
+        if (event == "OnCreate") {
+            return form.OnCreate;
+        }
+        if (event == "OnShow") {
+            return form.OnShow;
+        }
+        if (event == "OnDestroy") {
+            return form.OnDestroy;
+        }
+    } else if (auto* paintBox = dynamic_cast<TPaintBox*>(&component)) {
+        if (event == "OnPaint") {
+            return paintBox->OnPaint;
+        }
+    } else if (auto* timer = dynamic_cast<TTimer*>(&component)) {
+        if (event == "OnTimer") {
+            return timer->OnTimer;
+        }
+    } else if (auto* item = dynamic_cast<TMenuItem*>(&component)) {
+        if (event == "OnClick") {
+            return item->OnClick;
+        }
+    } else if (auto* button = dynamic_cast<TButton*>(&component)) {
+        if (event == "OnClick") {
+            return button->OnClick;
+        }
+    }
+    raiseUnknownEvent(binding);
+}
+
 }  // namespace
 
 void bindEvents(Tfrotor& form) {
-    for (const EventBinding& binding : kEventBindings) {
+    bindEvents(form, kEventBindings);
+}
+
+void bindEvents(Tfrotor& form, const std::vector<EventBinding>& table) {
+    for (const EventBinding& binding : table) {
         TComponent* component = binding.component == "frotor"
                                     ? &form
                                     : form.FindComponent(std::string(binding.component));
@@ -78,37 +122,26 @@ void bindEvents(Tfrotor& form) {
                                    std::string(binding.component));
         }
         if (binding.event == "OnMouseDown" || binding.event == "OnCellPress") {
+            auto* paintBox = dynamic_cast<TPaintBox*>(component);
+            if (paintBox == nullptr) {
+                raiseUnknownEvent(binding);
+            }
             // A cell press carries the column and row where a mouse press has its pixel.
             const MouseMethod method = findMethod(mouseMethods(), binding.handler);
             const TMouseEvent handler = [&form, method](TObject* sender, TMouseButton pressed,
                                                         TShiftState shift, int x, int y) {
                 (form.*method)(sender, pressed, shift, x, y);
             };
-            auto& paintBox = dynamic_cast<TPaintBox&>(*component);
             if (binding.event == "OnMouseDown") {
-                paintBox.OnMouseDown = handler;
+                paintBox->OnMouseDown = handler;
             } else {
-                paintBox.Grid.OnCellPress = handler;
+                paintBox->Grid.OnCellPress = handler;
             }
             continue;
         }
+        TNotifyEvent& slot = notifyEvent(form, *component, binding);
         const NotifyMethod method = findMethod(notifyMethods(), binding.handler);
-        TNotifyEvent handler = [&form, method](TObject* sender) { (form.*method)(sender); };
-        if (binding.event == "OnCreate") {
-            form.OnCreate = handler;
-        } else if (binding.event == "OnShow") {
-            form.OnShow = handler;
-        } else if (binding.event == "OnDestroy") {
-            form.OnDestroy = handler;
-        } else if (binding.event == "OnPaint") {
-            dynamic_cast<TPaintBox&>(*component).OnPaint = handler;
-        } else if (binding.event == "OnTimer") {
-            dynamic_cast<TTimer&>(*component).OnTimer = handler;
-        } else if (auto* item = dynamic_cast<TMenuItem*>(component)) {
-            item->OnClick = handler;
-        } else {
-            dynamic_cast<TButton&>(*component).OnClick = handler;
-        }
+        slot = [&form, method](TObject* sender) { (form.*method)(sender); };
     }
 }
 

@@ -18,8 +18,12 @@ struct EventBinding {
 // The window's event table.
 extern const std::vector<EventBinding> kEventBindings;
 
-// Binds every event of the table to its method on `form`; a name the window does not know is a
-// fault of the table and raises std::logic_error.
+// Binds every event of the window's table to its method on `form`.
 void bindEvents(Tfrotor& form);
+
+// Binds every event of `table` to its method on `form`. A name the window does not know (a
+// component, a handler, or an event that the named component does not have) is a fault of the
+// table and raises std::logic_error before that row binds anything.
+void bindEvents(Tfrotor& form, const std::vector<EventBinding>& table);
 
 }  // namespace uzellbild

@@ -7,6 +7,7 @@
 #include "game/clues.h"
 #include "game/newgame.h"
 #include "game/press.h"
+#include "game/score.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"

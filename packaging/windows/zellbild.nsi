@@ -2,8 +2,8 @@
 ; Built by packaging/windows.cmake (./zellbild.sh package) with
 ;   makensis -DVERSION=1.0 -DVERSION4=1.0.0.0 -DARCH=x86|x64 -DPROGRAM=<zellbild.exe>
 ;            -DSOURCE=<source tree> -DOUTFILE=<setup.exe> zellbild.nsi
-; It installs the program, a Start-menu entry, the entry in the installed-programs list with its
-; uninstaller and the .zbd association; /S installs and uninstalls silently.
+; It installs the program with its licences, a Start-menu entry, the entry in the installed-programs
+; list with its uninstaller and the .zbd association; /S installs and uninstalls silently.
 
 Unicode true
 !if "${ARCH}" == "x64"
@@ -34,28 +34,34 @@ UninstallIcon "${SOURCE}\resources\zellbild.ico"
 
 !define MUI_ICON "${SOURCE}\resources\zellbild.ico"
 !define MUI_UNICON "${SOURCE}\resources\zellbild.ico"
+!define MUI_LICENSEPAGE_TEXT_TOP "$(LicenceTop)"
 !insertmacro MUI_PAGE_LICENSE "${SOURCE}\LICENSE"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-; The game speaks German; English is the other choice, picked by the system's language.
+; The game speaks German; English is the other choice, picked by the system's language. A
+; system of a third language gets the first one, German.
 !insertmacro MUI_LANGUAGE "German"
 !insertmacro MUI_LANGUAGE "English"
 
-LangString SavedGameType ${LANG_GERMAN} "Zellbild-Zwischenstand"
+; The licence is the MIT licence's English text; the line above it says so.
+LangString LicenceTop ${LANG_GERMAN} "Zellbild ist freie Software unter der MIT-Lizenz, deren Originaltext englisch ist."
+LangString LicenceTop ${LANG_ENGLISH} "Zellbild is free software under the MIT licence."
+LangString SavedGameType ${LANG_GERMAN} "Zellbild-Spielstand"
 LangString SavedGameType ${LANG_ENGLISH} "Zellbild saved game"
 LangString Needs64Bit ${LANG_GERMAN} "Dieses Installationsprogramm braucht ein 64-Bit-Windows. Bitte das 32-Bit-Installationsprogramm nehmen."
 LangString Needs64Bit ${LANG_ENGLISH} "This installer needs 64-bit Windows. Please use the 32-bit installer."
 
 VIProductVersion "${VERSION4}"
 VIFileVersion "${VERSION4}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "Zellbild"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Zellbild ${VERSION} setup"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (c) 2026 The Zellbild developers, MIT licence"
+; The installer's version resource in German, as the program's own.
+VIAddVersionKey /LANG=${LANG_GERMAN} "ProductName" "Zellbild"
+VIAddVersionKey /LANG=${LANG_GERMAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_GERMAN} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_GERMAN} "FileDescription" "Installationsprogramm von Zellbild ${VERSION}"
+VIAddVersionKey /LANG=${LANG_GERMAN} "LegalCopyright" "Copyright (c) 2026 The Zellbild developers, MIT licence"
 
 Function .onInit
   SetShellVarContext all
@@ -80,6 +86,7 @@ Section "Zellbild"
   File "/oname=zellbild.exe" "${PROGRAM}"
   File "/oname=zellbild-savegame.ico" "${SOURCE}\resources\zellbild-savegame.ico"
   File "/oname=LICENSE.txt" "${SOURCE}\LICENSE"
+  File "/oname=LICENSE-runtime.txt" "${SOURCE}\packaging\windows\runtime-licences.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortcut "$SMPROGRAMS\Zellbild.lnk" "$INSTDIR\zellbild.exe" "" "$INSTDIR\zellbild.exe" 0
@@ -115,6 +122,7 @@ Section "Uninstall"
   Delete "$INSTDIR\zellbild.exe"
   Delete "$INSTDIR\zellbild-savegame.ico"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\LICENSE-runtime.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
 

@@ -2,13 +2,23 @@
 // exception in a handler into the error box.
 #include "platform/forms/forms.h"
 
+#include <cstdint>
 #include <exception>
 
 namespace forms {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(Port& port) : port_(port) {
+namespace {
+
+std::uint64_t nextSerialNumber() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+TApplication::TApplication(Port& port) : port_(port), serialNumber_(nextSerialNumber()) {
     Application = this;
 }
 
@@ -74,6 +84,20 @@ void TApplication::DestroyForms() {
             mainForm_ = nullptr;
         }
     }
+}
+
+std::unique_ptr<CanvasDevice> TApplication::takeBitmapDevice(int width, int height) {
+    if (freeBitmapDevice_ && freeBitmapDevice_->width() == width &&
+        freeBitmapDevice_->height() == height) {
+        return std::move(freeBitmapDevice_);
+    }
+    return port_.createBitmapDevice(width, height);
+}
+
+void TApplication::keepBitmapDevice(std::unique_ptr<CanvasDevice> device) noexcept {
+    // One is kept, the last freed: the program has one bitmap at a time.
+    device->clear();
+    freeBitmapDevice_ = std::move(device);
 }
 
 void TApplication::ProcessMessages() {

@@ -2,20 +2,32 @@
 #include "platform/forms/forms.h"
 
 #include <algorithm>
-#include <exception>
 #include <functional>
+#include <stdexcept>
 
 namespace forms {
 
 namespace {
 
-Port& currentPort() {
-    // Components exist only inside a running application; a component used without one is a
-    // programming error that must not turn into a null dereference.
+// The port of the application; without an application there is none, and what would be told to
+// it goes no further (see the rule in forms.h).
+Port* applicationPort() {
+    return Application == nullptr ? nullptr : &Application->port();
+}
+
+// The application for what only a window system can give.
+TApplication& requireApplication(const char* what) {
     if (Application == nullptr) {
-        std::terminate();
+        throw std::logic_error(std::string(what) + " needs an application");
     }
-    return Application->port();
+    return *Application;
+}
+
+// An event's handler runs inside the application's guard; without an application it does not run.
+void runEvent(const std::function<void()>& handler) noexcept {
+    if (Application != nullptr) {
+        Application->Guard(handler);
+    }
 }
 
 // The system colours of the standard Windows theme.
@@ -47,8 +59,8 @@ TColor ColorToRGB(TColor color) {
     }
     const int index = static_cast<int>(color & 0xFF);
     // Outside a running application (a design being checked) the classic values serve.
-    const TColor rgb =
-        Application != nullptr ? Application->port().systemColor(index) : classicSystemColor(index);
+    const Port* port = applicationPort();
+    const TColor rgb = port != nullptr ? port->systemColor(index) : classicSystemColor(index);
     return rgb & 0x00FFFFFF;
 }
 
@@ -168,15 +180,31 @@ void TCanvas::Draw(int x, int y, TBitmap& bitmap) {
     device_().draw(x, y, bitmap.device());
 }
 
+TBitmap::~TBitmap() {
+    releaseDevice();
+}
+
+void TBitmap::releaseDevice() {
+    if (device_ && Application != nullptr && Application->serialNumber() == deviceApplication_) {
+        Application->keepBitmapDevice(std::move(device_));
+    }
+    device_.reset();
+}
+
 void TBitmap::SetSize(int width, int height) {
+    releaseDevice();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    device_ = currentPort().createBitmapDevice(width_, height_);
 }
 
 CanvasDevice& TBitmap::device() {
+    TApplication& application = requireApplication("Drawing on a bitmap");
+    if (device_ && deviceApplication_ != application.serialNumber()) {
+        device_.reset();  // made by a port that is gone
+    }
     if (!device_) {
-        device_ = currentPort().createBitmapDevice(width_, height_);
+        device_ = application.takeBitmapDevice(width_, height_);
+        deviceApplication_ = application.serialNumber();
     }
     return *device_;
 }
@@ -205,8 +233,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     Top = top;
     Width = width;
     Height = height;
-    if (Application != nullptr) {
-        Application->port().boundsChanged(*this);
+    if (Port* port = applicationPort()) {
+        port->boundsChanged(*this);
     }
     if (resized) {
         if (auto* container = dynamic_cast<TWinControl*>(this)) {
@@ -272,8 +300,8 @@ void TControl::SetCaption(const std::string& caption) {
         return;
     }
     caption_ = caption;
-    if (Application != nullptr) {
-        Application->port().captionChanged(*this);
+    if (Port* port = applicationPort()) {
+        port->captionChanged(*this);
     }
 }
 
@@ -283,7 +311,7 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
 
 void TButton::Click() noexcept {
     if (OnClick) {
-        Application->Guard([this] { OnClick(this); });
+        runEvent([this] { OnClick(this); });
     }
 }
 
@@ -298,12 +326,24 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner) {
 }
 
 TPaintBox::TPaintBox(TComponent* owner)
-    : TControl(owner),
-      canvas_([this]() -> CanvasDevice& { return currentPort().controlDevice(*this); }) {}
+    : TControl(owner), canvas_([this]() -> CanvasDevice& { return device(); }) {}
+
+CanvasDevice& TPaintBox::device() {
+    TApplication& application = requireApplication("Drawing on a paint box");
+    if (CanvasDevice* face = application.port().controlDevice(*this)) {
+        return *face;
+    }
+    if (!windowlessDevice_ || windowlessApplication_ != application.serialNumber()) {
+        windowlessDevice_ = application.port().createBitmapDevice(0, 0);
+        windowlessApplication_ = application.serialNumber();
+    }
+    return *windowlessDevice_;
+}
 
 void TPaintBox::Invalidate() {
-    if (!paintPending_) {
-        paintPending_ = currentPort().schedulePaint(*this);
+    Port* port = applicationPort();
+    if (!paintPending_ && port != nullptr) {
+        paintPending_ = port->schedulePaint(*this);
     }
 }
 
@@ -318,13 +358,13 @@ void TPaintBox::DispatchPendingPaint() noexcept {
 
 void TPaintBox::Paint() noexcept {
     if (OnPaint) {
-        Application->Guard([this] { OnPaint(this); });
+        runEvent([this] { OnPaint(this); });
     }
 }
 
 void TPaintBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) noexcept {
     if (OnMouseDown) {
-        Application->Guard([&, this] { OnMouseDown(this, button, shift, x, y); });
+        runEvent([&, this] { OnMouseDown(this, button, shift, x, y); });
     }
 }
 
@@ -335,8 +375,8 @@ void TTimer::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    if (Application != nullptr) {
-        Application->port().timerChanged(*this);
+    if (Port* port = applicationPort()) {
+        port->timerChanged(*this);
     }
 }
 
@@ -345,8 +385,8 @@ void TTimer::SetInterval(unsigned milliseconds) {
         return;
     }
     interval_ = milliseconds;
-    if (Application != nullptr) {
-        Application->port().timerChanged(*this);
+    if (Port* port = applicationPort()) {
+        port->timerChanged(*this);
     }
 }
 
@@ -354,18 +394,18 @@ void TTimer::Timer() noexcept {
     // A tick that was already queued when the timer went off is dropped, as the window system's
     // timer messages stop with the timer.
     if (enabled_ && OnTimer) {
-        Application->Guard([this] { OnTimer(this); });
+        runEvent([this] { OnTimer(this); });
     }
 }
 
 void TMenuItem::Click() noexcept {
     if (OnClick) {
-        Application->Guard([this] { OnClick(this); });
+        runEvent([this] { OnClick(this); });
     }
 }
 
 bool TFileDialog::Execute() {
-    return currentPort().executeFileDialog(*this);
+    return requireApplication("A file dialog").port().executeFileDialog(*this);
 }
 
 // ---- TForm

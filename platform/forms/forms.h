@@ -1,5 +1,12 @@
 // The components the main window is made of: plain objects holding their design properties and
 // events, realised on a window system through the Port.
+//
+// A component reaches the window system only through the application's port. Without an
+// application (none made yet, or the last one destroyed) it is a plain object: it keeps every
+// property it is given and what it would tell a port (a caption, bounds, a timer, an
+// invalidation) goes nowhere; its events run no handler, as no window system sends them and no
+// error box could report an exception; what only a window system can give (a device to draw on,
+// a file dialog's answer) throws std::logic_error; system colours take their classic values.
 #pragma once
 
 #include <cstdint>
@@ -146,6 +153,7 @@ class TBrush {
     TColor color_ = clWhite;
 };
 
+class TApplication;
 class TBitmap;
 
 // Drawing operations with a pen, a brush and a font, on a device of the port.
@@ -165,7 +173,6 @@ class TCanvas {
     void TextOut(int x, int y, const std::string& text);
     int TextWidth(const std::string& text);
     void Draw(int x, int y, TBitmap& bitmap);
-    TPoint PenPos() const { return penPos_; }
 
   private:
     std::function<CanvasDevice&()> device_;
@@ -176,9 +183,12 @@ class TCanvas {
 class TBitmap {
   public:
     TBitmap() = default;
+    // Gives the device back to the application, which hands it to the next bitmap of this size.
+    ~TBitmap();
     // The canvas refers to its bitmap, so a bitmap stays where it was made.
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
+    // A new size, white throughout; the device is taken when the bitmap is first drawn on.
     void SetSize(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -186,9 +196,12 @@ class TBitmap {
     CanvasDevice& device();
 
   private:
+    void releaseDevice();
+
     int width_ = 0;
     int height_ = 0;
     std::unique_ptr<CanvasDevice> device_;
+    std::uint64_t deviceApplication_ = 0;  // the serial number of the application it came from
     TCanvas canvas_{[this]() -> CanvasDevice& { return device(); }};
 };
 
@@ -422,7 +435,10 @@ class TCellGrid {
 class TPaintBox : public TControl {
   public:
     explicit TPaintBox(TComponent* owner);
-    // The canvas that draws straight onto the paint box; it keeps its pen, brush and font.
+    // The canvas that draws straight onto the paint box; it keeps its pen, brush and font. Until
+    // the paint box has a native window (and once it is gone) nothing drawn is kept: the canvas
+    // draws on a device of no size that only measures text in the port's fonts. What shows is
+    // what the paints from the loop draw once the window exists.
     TCanvas& Canvas() { return canvas_; }
     TNotifyEvent OnPaint;
     TMouseEvent OnMouseDown;
@@ -441,8 +457,13 @@ class TPaintBox : public TControl {
     TCellGrid Grid{*this};
 
   private:
+    CanvasDevice& device();
+
     TCanvas canvas_;
     bool paintPending_ = false;
+    // What the canvas draws on while the port has no face for the paint box.
+    std::unique_ptr<CanvasDevice> windowlessDevice_;
+    std::uint64_t windowlessApplication_ = 0;  // the serial number of the application it came from
 };
 
 class TTimer : public TComponent {
@@ -517,6 +538,13 @@ std::vector<TFileFilterEntry> parseFileFilter(const std::string& filter);
 std::string applyDefaultExtension(const std::string& name, const std::string& ext);
 
 enum class TPosition { poDesigned, poScreenCenter };
+
+// Where a window of the given outer size (its frame included) goes on a screen whose work area is
+// workArea (right and bottom just outside): centred along each axis where it fits, and where it
+// does not, at the work area's left or top edge, so that its title bar and top-left corner stay on
+// the screen and the window can still be moved. Every port places its screen-centred windows by
+// this rule.
+TPoint ScreenCentredPosition(const TRect& workArea, int width, int height);
 
 // A top-level window.
 class TForm : public TWinControl {
@@ -600,12 +628,26 @@ class TApplication {
     void ShowMessage(const std::string& text);
 
     Port& port() { return port_; }
+    // Tells this application from any before it, however alike their addresses: a device made by
+    // one application's port is never used under another's.
+    std::uint64_t serialNumber() const { return serialNumber_; }
 
   private:
+    friend class TBitmap;
+    // The device of a bitmap: the one the last freed bitmap gave back when it has this size,
+    // otherwise a new one from the port. Painting makes a bitmap the size of the paint box for
+    // every paint, which so gets the same device each time instead of new pixels to fill.
+    std::unique_ptr<CanvasDevice> takeBitmapDevice(int width, int height);
+    // Keeps a freed bitmap's device, made white at once: a device whose pixels are shared with
+    // the face it was drawn onto lets go of them, and the face is again their only owner.
+    void keepBitmapDevice(std::unique_ptr<CanvasDevice> device) noexcept;
+
     void adoptForm(std::unique_ptr<TForm> form);
     Port& port_;
+    const std::uint64_t serialNumber_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
+    std::unique_ptr<CanvasDevice> freeBitmapDevice_;
 };
 
 // The error box's text: the message, followed by "." when its last character comes after ".".

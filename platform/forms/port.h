@@ -74,6 +74,9 @@ class CanvasDevice {
     virtual int textWidth(const std::string& utf8Text, const FontState& font) = 0;
     // Copies a bitmap made by the same port, opaque, with its top-left corner at (x, y).
     virtual void draw(int x, int y, CanvasDevice& bitmap) = 0;
+    // Makes the surface white throughout and forgets what was drawn, as a new device of its size
+    // starts; the components hand out a freed bitmap's device again this way.
+    virtual void clear() = 0;
 };
 
 enum class MessageBoxIcon { None, Stop };
@@ -128,9 +131,14 @@ class Port {
     // there is nothing to paint on and nothing was arranged.
     virtual bool schedulePaint(TPaintBox& paintBox) = 0;
 
-    // The device that draws straight onto the face of a paint box; what is drawn shows at once.
-    virtual CanvasDevice& controlDevice(TPaintBox& paintBox) = 0;
-    // A new off-screen bitmap of the given size, white throughout.
+    // The device that draws straight onto the face of a paint box, what is drawn showing at once;
+    // nullptr while the paint box has no native window (TPaintBox then draws on a device of its
+    // own, so a port keeps nothing for a paint box before its window is made or after it is gone).
+    virtual CanvasDevice* controlDevice(TPaintBox& paintBox) = 0;
+    // A new off-screen bitmap of the given size, white throughout. A zero size gives a device that
+    // keeps nothing but measures text in the port's fonts. The components keep the device of a
+    // freed bitmap and give it, cleared, to the next bitmap of its size, so a port is asked only
+    // when none is free.
     virtual std::unique_ptr<CanvasDevice> createBitmapDevice(int width, int height) = 0;
 
     // A modal box with the text, the caption, the icon and one OK button; returns once closed.

@@ -61,16 +61,6 @@ File::~File() {
     }
 }
 
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        File old(std::move(*this));
-        handle_ = std::exchange(other.handle_, kNoHandle);
-    }
-    return *this;
-}
-
 std::size_t File::read(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t count = ::read(descriptorOf(handle_), buffer, size);

@@ -131,7 +131,12 @@ std::string utf8FromWindows1252(std::string_view bytes);
 // may have taken more of it than it has used.
 class TextReader {
   public:
-    explicit TextReader(std::istream& in) : in_(in) {}
+    static constexpr std::uint64_t kNoReadLimit = UINT64_MAX;
+
+    // Takes no more than the first `readLimit` bytes of the stream: beyond them lies the end of
+    // the file, whatever the stream still holds.
+    explicit TextReader(std::istream& in, std::uint64_t readLimit = kNoReadLimit)
+        : in_(in), unreadBytesAllowed_(readLimit) {}
 
     // Skips characters 0 to 32 across lines, then takes up to 32 characters above the blank: an
     // optional sign and decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X".
@@ -165,6 +170,8 @@ class TextReader {
     std::size_t position_ = 0;
     std::size_t size_ = 0;
     bool atEnd_ = false;
+    // What remains of the read limit.
+    std::uint64_t unreadBytesAllowed_;
 };
 
 // The value of an integer token as the reader takes it; false for anything it does not accept.

@@ -196,9 +196,11 @@ bool TextReader::fill() {
         return false;
     }
     std::streambuf* const source = in_.rdbuf();
+    const auto wanted =
+        static_cast<std::streamsize>(std::min<std::uint64_t>(buffer_.size(), unreadBytesAllowed_));
     std::streamsize count = 0;
     try {
-        count = source == nullptr ? 0 : source->sgetn(buffer_.data(), buffer_.size());
+        count = source == nullptr || wanted == 0 ? 0 : source->sgetn(buffer_.data(), wanted);
     } catch (const std::ios_base::failure& failure) {
         // The file buffer throws on a failed read; its code carries the system error if any.
         const std::error_code code = failure.code().category() == std::iostream_category()
@@ -212,6 +214,7 @@ bool TextReader::fill() {
     }
     position_ = 0;
     size_ = static_cast<std::size_t>(count);
+    unreadBytesAllowed_ -= size_;
     return true;
 }
 

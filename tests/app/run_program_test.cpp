@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/savegame/example_game.h"
-#include "tests/window/window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 namespace {
 

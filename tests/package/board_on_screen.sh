@@ -7,17 +7,6 @@ readonly board_client_width=1008 board_client_height=709
 board_cell_x() { echo $((225 + 66 + 125 + 50 * $1)); }
 board_cell_y() { echo $((19 + 125 + 50 * $1)); }
 
-# wait_for SECONDS COMMAND...: until the command succeeds; status 2 from it means it never will.
-wait_for() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ $? -ne 2 ] && ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
-
 # board_cells LEFT TOP: the centre colours (RRGGBB) of the 100 cells, column by column, of a
 # client area whose top-left corner is at (LEFT, TOP) on the screen, from one screenshot.
 board_cells() {

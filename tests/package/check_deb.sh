@@ -8,25 +8,12 @@ here=$(dirname "$(realpath "$0")")
 source "$here/saved_games.sh"
 source "$here/board_on_screen.sh"
 source "$here/../../tools/private_xvfb.sh"
+source "$here/../../tools/test_helpers.sh"
 
 work=$(mktemp -d)
 xvfb_pid="" program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-pass() { echo "ok   deb: $1"; }
-fail() { echo "FAIL deb: $1" >&2; failures=$((failures + 1)); }
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
+trap end_test_run EXIT
+begin_checks deb
 
 version=$(dpkg-deb -f "$deb" Version)
 root=$work/root
@@ -49,6 +36,11 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 qt6-qpa-pl
         fail "depends on $library (Depends: $depends)"
 done
 pass "dependencies from the program's libraries and its Qt plugin"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in qt6-translations-l10n qt6-wayland; do
+    [[ ", $recommends," == *", $package,"* ]] && pass "recommends $package" ||
+        fail "recommends $package (Recommends: $recommends)"
+done
 
 # ---- The file list.
 expected=(
@@ -80,8 +72,29 @@ wrong_sizes=$(find "$root/usr/share/icons/hicolor" -name '*.png' | while read -r
 done)
 [ -z "$wrong_sizes" ] && pass "icon sizes match their folders" || fail "icon sizes match their folders: $wrong_sizes"
 
+# No third-party material: no font (the page's cut-down fonts are not in the package), and so the
+# copyright file's one paragraph covers every file.
+fonts=$(find "$root" -type f \( -iname '*.ttf' -o -iname '*.otf' -o -iname '*.woff*' -o -iname '*.html' \))
+[ -z "$fonts" ] && [ "$(grep -c '^Files:' "$root/usr/share/doc/zellbild/copyright")" -eq 1 ] &&
+    grep -qx 'Files: \*' "$root/usr/share/doc/zellbild/copyright" &&
+    pass "no font or page of its own: the copyright file's one paragraph covers every file" ||
+    fail "no font or page of its own: the copyright file's one paragraph covers every file ($fonts)"
+
+# The homepage and the AppStream id, each one setting of the build, agree wherever they appear.
+homepage=$(dpkg-deb -f "$deb" Homepage)
+appstream_id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
+[ -n "$homepage" ] && [ "$(basename "$metainfo")" = "$appstream_id.metainfo.xml" ] &&
+    grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo" &&
+    grep -qxF "Source: $homepage" "$root/usr/share/doc/zellbild/copyright" &&
+    pass "homepage $homepage and AppStream id $appstream_id agree in control file, metainfo and copyright" ||
+    fail "homepage $homepage and AppStream id $appstream_id agree in control file, metainfo and copyright"
+
 # ---- The desktop entry, the metainfo and the MIME type, validated where they are installed.
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/zellbild.desktop"
+# Keywords name the kind of puzzle, never another company's name for it.
+trademarks=$(grep -i -o -E 'picross|pic-a-pix|griddler' "$root/usr/share/applications/zellbild.desktop" "$metainfo" || true)
+[ -z "$trademarks" ] && pass "desktop entry and metainfo name no other company's trademark" ||
+    fail "desktop entry and metainfo name no other company's trademark: $trademarks"
 grep -qx 'Exec=zellbild %f' "$root/usr/share/applications/zellbild.desktop" &&
     grep -qx 'MimeType=application/x-zellbild-savegame;' "$root/usr/share/applications/zellbild.desktop" &&
     pass "desktop entry opens saved games" || fail "desktop entry opens saved games"
@@ -207,7 +220,4 @@ else
     fail "started with a broken saved game, an error box opens over the window"
 fi
 
-if ((failures)); then
-    echo "$failures package check(s) failed" >&2
-    exit 1
-fi
+end_checks package

@@ -13,34 +13,12 @@ here=$(dirname "$(realpath "$0")")
 source "$here/saved_games.sh"
 source "$here/board_on_screen.sh"
 source "$here/../../tools/private_xvfb.sh"
+source "$here/../../tools/test_helpers.sh"
 
 work=$(mktemp -d)
 xvfb_pid="" program_pid=""
-# The processes of this script's Wine prefix, found by the prefix in their environment.
-prefix_processes() {
-    local environ
-    for environ in /proc/[0-9]*/environ; do
-        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -q -x -F "WINEPREFIX=$WINEPREFIX" &&
-            basename "$(dirname "$environ")"
-    done
-    return 0
-}
-cleanup() {
-    if [ -n "${WINEPREFIX:-}" ]; then
-        wineserver -k 2>/dev/null || true
-        local leftover
-        leftover=$(prefix_processes || true)
-        [ -z "$leftover" ] || kill -KILL $leftover 2>/dev/null || true
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-pass() { echo "ok   windows: $1"; }
-fail() { echo "FAIL windows: $1" >&2; failures=$((failures + 1)); }
+trap end_test_run EXIT
+begin_checks windows
 
 # ---- What the files hold.
 for arch in x86 x64; do
@@ -63,10 +41,10 @@ for arch in x86 x64; do
     (cd "$work/$arch/archive" && unzip -q "$archive")
     listing=$(cd "$work/$arch/archive" && find . -type f | sort | tr '\n' ' ')
     folder=./zellbild-$version-windows-$arch
-    [ "$listing" = "$folder/LICENSE.txt $folder/zellbild.exe " ] &&
+    [ "$listing" = "$folder/LICENSE-runtime.txt $folder/LICENSE.txt $folder/zellbild.exe " ] &&
         cmp -s "$work/$arch/archive/$folder/zellbild.exe" "${program[$arch]}" &&
-        pass "$arch archive: the program of its build and its licence in one folder" ||
-        fail "$arch archive: the program of its build and its licence in one folder ($listing)"
+        pass "$arch archive: the program of its build and its licences in one folder" ||
+        fail "$arch archive: the program of its build and its licences in one folder ($listing)"
     # The version resource (type 16), its strings in UTF-16.
     wrestool -x --raw --type=16 "${program[$arch]}" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null |
         tr -c '[:print:]' '\n' >"$work/$arch/version.txt" || true
@@ -75,9 +53,53 @@ for arch in x86 x64; do
         fail "$arch program carries its version $version"
 done
 
+# ---- The licences in the files, and the installers' languages.
+source_tree=$here/../..
+for arch in x86 x64; do
+    folder=$work/$arch/archive/zellbild-$version-windows-$arch
+    cmp -s "$folder/LICENSE.txt" "$source_tree/LICENSE" &&
+        cmp -s "$folder/LICENSE-runtime.txt" "$source_tree/packaging/windows/runtime-licences.txt" &&
+        cmp -s "$work/$arch/installer/LICENSE.txt" "$source_tree/LICENSE" &&
+        cmp -s "$work/$arch/installer/LICENSE-runtime.txt" "$source_tree/packaging/windows/runtime-licences.txt" &&
+        pass "$arch archive and installer carry the licence and those of the run-time code linked in" ||
+        fail "$arch archive and installer carry the licence and those of the run-time code linked in"
+    # What the installer puts into the program's folder: no font or other material besides these.
+    installed_files=$(cd "$work/$arch/installer" && find . -type f ! -path './$PLUGINSDIR/*' | sort | tr '\n' ' ')
+    [ "$installed_files" = "./LICENSE-runtime.txt ./LICENSE.txt ./uninstall.exe ./zellbild-savegame.ico ./zellbild.exe " ] &&
+        pass "$arch installer: program, saved-game icon, licences and uninstaller only" ||
+        fail "$arch installer: program, saved-game icon, licences and uninstaller only ($installed_files)"
+    # The installer's texts are in its header, which the installer's LZMA stream begins with.
+    python3 - "$packages/zellbild-$version-setup-$arch.exe" >"$work/$arch/installer-texts.txt" <<'EOF'
+import lzma, struct, sys
+data = open(sys.argv[1], "rb").read()
+signature = data.find(b"\xef\xbe\xad\xdeNullsoftInst")
+header_size = struct.unpack("<I", data[signature + 16:signature + 20])[0]
+stream = data[signature + 24:]
+properties, dictionary = stream[0], struct.unpack("<I", stream[1:5])[0]
+decoder = lzma.LZMADecompressor(lzma.FORMAT_RAW, filters=[{
+    "id": lzma.FILTER_LZMA1, "dict_size": dictionary, "lc": properties % 9,
+    "lp": properties % 45 // 9, "pb": properties // 45}])
+header = decoder.decompress(stream[5:], max_length=header_size + 4)[4:]
+print(header.decode("utf-16-le", errors="replace").replace("\0", "\n"))
+EOF
+    german_texts=("Zellbild-Spielstand" "Zellbild ist freie Software unter der MIT-Lizenz"
+        "Lizenzabkommen" "Annehmen" "Abbrechen" "Installation von")
+    # Only the 64-bit installer refuses a 32-bit Windows.
+    [ "$arch" = x64 ] && german_texts+=("Installationsprogramm braucht ein 64-Bit-Windows")
+    missing_texts=()
+    for text in "${german_texts[@]}"; do
+        grep -q -F "$text" "$work/$arch/installer-texts.txt" || missing_texts+=("$text")
+    done
+    ((${#missing_texts[@]} == 0)) && pass "$arch installer speaks German: licence page, buttons, file type" ||
+        fail "$arch installer speaks German: missing ${missing_texts[*]}"
+done
+
 # ---- The x64 installer under Wine.
 start_private_xvfb "$work"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+use_private_wine_prefix "$work/prefix"
+# Wine's menu builder would copy the Start-menu entry, its icon and the file type into the desktop
+# of the user who runs the checks, outside the prefix; Windows makes no such copies.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 echo "Preparing the Wine prefix (first start takes a while)..."
 wine wineboot -i >"$work/wineboot.log" 2>&1
 wineserver -w
@@ -149,7 +171,56 @@ done
 ((${#leftovers[@]} == 0)) && pass "silent uninstall leaves nothing behind" ||
     fail "silent uninstall leaves nothing behind: ${leftovers[*]}"
 
-if ((failures)); then
-    echo "$failures Windows package check(s) failed" >&2
-    exit 1
-fi
+# What of the program is left anywhere: files and folders named after it, and registry entries
+# that name it or its file type (the whole registry, exported).
+traces() {
+    find "$drive_c" -iname '*zellbild*' 2>/dev/null
+    wine regedit /E "$(winepath -w "$work/registry.reg" 2>/dev/null)" >/dev/null 2>&1 || echo "no registry export"
+    wineserver -w
+    iconv -f UTF-16LE -t UTF-8 "$work/registry.reg" 2>/dev/null | tr -d '\r' |
+        grep -i -E 'zellbild|\.zbd' | grep -v -F "$work" || true
+}
+left=$(traces)
+[ -z "$left" ] && pass "no file, folder or registry entry of the program is left" ||
+    fail "no file, folder or registry entry of the program is left: $left"
+
+# The installer's language follows Windows' language, German for any but English; a silent
+# install describes the file type in it.
+uninstalled() { [ ! -e "$installed" ] && ! reg_key_exists "$uninstall_key"; }
+for windows_language in de_DE:Zellbild-Spielstand fr_FR:Zellbild-Spielstand en_US:"Zellbild saved game"; do
+    locale=${windows_language%%:*} expected=${windows_language#*:}
+    LC_ALL=$locale.UTF-8 wine "$packages/zellbild-$version-setup-x64.exe" /S >>"$work/install.log" 2>&1 || true
+    wineserver -w
+    type_name=$(reg_value 'HKLM\Software\Classes\Zellbild.SavedGame')
+    [ "$type_name" = "$expected" ] && pass "Windows in $locale: the file type is \"$expected\"" ||
+        fail "Windows in $locale: the file type is \"$expected\" (\"$type_name\")"
+    LC_ALL=$locale.UTF-8 wine "C:\\Program Files\\Zellbild\\uninstall.exe" /S >>"$work/uninstall.log" 2>&1 || true
+    wait_for 60 uninstalled || true
+    wineserver -w
+    left=$(traces)
+    [ -z "$left" ] && pass "Windows in $locale: the uninstall leaves nothing" ||
+        fail "Windows in $locale: the uninstall leaves nothing: $left"
+done
+
+# The installer's first page, the licence, as a German and an English Windows show it; Esc ends
+# the installer there without installing anything.
+for windows_language in de_DE:"Installation von Zellbild" en_US:"Zellbild Setup"; do
+    locale=${windows_language%%:*} title=${windows_language#*:}
+    LC_ALL=$locale.UTF-8 wine "$packages/zellbild-$version-setup-x64.exe" >>"$work/install.log" 2>&1 &
+    installer_window() { xdotool search --onlyvisible --name "^$title *\$" >/dev/null 2>&1; }
+    installer_gone() { ! installer_window; }
+    if wait_for 60 installer_window; then
+        pass "Windows in $locale: the installer opens as \"$title\""
+        # (xdotool warns of Xvfb's focus without a window manager; the key reaches the window.)
+        xdotool key --window "$(xdotool search --onlyvisible --name "^$title *\$" | head -1)" Escape \
+            2>/dev/null
+        wait_for 30 installer_gone && [ ! -e "$installed" ] &&
+            pass "Windows in $locale: Esc on the licence page installs nothing" ||
+            fail "Windows in $locale: Esc on the licence page installs nothing"
+    else
+        fail "Windows in $locale: the installer opens as \"$title\""
+    fi
+    wineserver -w
+done
+
+end_checks "Windows package"

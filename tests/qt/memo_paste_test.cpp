@@ -67,6 +67,12 @@ TEST_P(MemoPaste, InsertsTextAndNothingElse) {
     if (QGuiApplication::clipboard()->supportsSelection()) {
         fill(QClipboard::Selection, GetParam().clipboard);
     }
+    if (GetParam().textExpected && QGuiApplication::clipboard()->text() != kPasted) {
+        // A Wayland compositor keeps a clipboard per seat, and weston's headless backend has
+        // none: no client can put text there. A paste of nothing is what can be checked.
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        GTEST_SKIP() << "the compositor has no seat, so no clipboard to put text on";
+    }
     auto* memo = qobject_cast<QPlainTextEdit*>(&widget(*form->p7M6));
     ASSERT_NE(memo, nullptr);
     const QString before = memo->toPlainText();

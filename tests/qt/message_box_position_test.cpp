@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <optional>
 
@@ -55,20 +56,28 @@ TEST_P(MessageBoxPosition, IsCentredOnTheScreenNotOnTheMovedWindow) {
     show();
     QMainWindow& main = window();
     const QRect area = main.screen()->availableGeometry();
-    // Well off the middle: a box centred on the window would miss the screen's centre.
-    main.move(area.x() + area.width() / 4, area.y() + area.height() / 5);
-    port.processMessages();
-    ASSERT_GT((main.frameGeometry().center() - area.center()).manhattanLength(), 50);
+    // A Wayland client places no window: the compositor puts the box where it sees fit (weston
+    // centres a dialog on its parent). There the box is checked to be the main window's dialog,
+    // which is all that tells the compositor where it belongs.
+    const bool clientPlacesWindows = QGuiApplication::platformName() != QStringLiteral("wayland");
+    if (clientPlacesWindows) {
+        // Well off the middle: a box centred on the window would miss the screen's centre.
+        main.move(area.x() + area.width() / 4, area.y() + area.height() / 5);
+        port.processMessages();
+        ASSERT_GT((main.frameGeometry().center() - area.center()).manhattanLength(), 50);
+    }
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     std::optional<QRect> boxFrame;
+    QWindow* boxParent = nullptr;
     ModalAnswerer answerer([&](QWidget& modal) {
         if (auto* chooser = qobject_cast<QFileDialog*>(&modal)) {
             chooser->selectFile(folder.filePath(QStringLiteral("fehlt.zbd")));
             static_cast<QDialog*>(chooser)->accept();
         } else if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
             boxFrame = box->frameGeometry();
+            boxParent = box->windowHandle()->transientParent();
             box->accept();
         }
     });
@@ -76,6 +85,10 @@ TEST_P(MessageBoxPosition, IsCentredOnTheScreenNotOnTheMovedWindow) {
     port.processMessages();
 
     ASSERT_TRUE(boxFrame.has_value());
+    EXPECT_EQ(boxParent, main.windowHandle());
+    if (!clientPlacesWindows) {
+        return;
+    }
     // Centred within a pixel: an odd leftover splits unevenly.
     const QPoint boxCentre(boxFrame->x() + boxFrame->width() / 2,
                            boxFrame->y() + boxFrame->height() / 2);

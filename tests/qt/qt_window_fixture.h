@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QtMath>
 #include <functional>
 #include <set>
 
@@ -46,6 +49,29 @@ class ModalAnswerer {
     QTimer poll_;
 };
 
+// Whether the program can make its window the active one. On Wayland the compositor alone
+// activates windows, and weston's headless backend has no seat, so no window there ever becomes
+// active: keyboard focus stays with no window, and what a window shows is all a client may read.
+inline bool platformActivatesWindows() {
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+// Waits until a window just shown is on the screen and, where the platform activates windows,
+// active: a real window system maps, places and activates a window in its own time (with a
+// window manager after it has framed the window), where Qt's offscreen platform does so at once.
+inline void waitUntilShown(QWidget& window) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (platformActivatesWindows()) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+}
+
+// The widget a key typed into the window goes to: the application's focus widget, or where no
+// window can be active, the window's own focus widget, to which Qt sends a key given to the window.
+inline QWidget* keyboardFocus(QWidget& window) {
+    return platformActivatesWindows() ? QApplication::focusWidget() : window.focusWidget();
+}
+
 // Qt keeps a reference to the argument count for the life of its application object.
 struct QtArguments {
     int argc = 0;
@@ -64,6 +90,8 @@ class QtWindowFixture : public ::testing::Test,
     // paint of the shown window comes in a second round of events.
     void show() {
         WindowSessionOn::show();
+        port.processMessages();
+        waitUntilShown(window());
         port.processMessages();
     }
 
@@ -90,8 +118,22 @@ class QtWindowFixture : public ::testing::Test,
         QWidget& box = widget(*form->Pb1);
         const QPoint at = box.mapTo(&window(), inPaintBox);
         const QPixmap shot = window().screen()->grabWindow(window().winId(), at.x(), at.y(), 1, 1);
-        EXPECT_FALSE(shot.isNull());
-        return shot.isNull() ? 0 : shot.toImage().pixel(0, 0);
+        if (!shot.isNull()) {
+            return shot.toImage().pixel(0, 0);
+        }
+        // A Wayland client cannot read the screen; what the window last handed to the compositor
+        // (its backing store's current buffer) is what the compositor shows.
+        EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        QBackingStore* store = window().backingStore();
+        QPaintDevice* buffer = store == nullptr ? nullptr : store->paintDevice();
+        if (buffer == nullptr || buffer->devType() != QInternal::Image) {
+            ADD_FAILURE() << "no pixels of the window to read";
+            return 0;
+        }
+        const auto& image = *static_cast<QImage*>(buffer);
+        const qreal ratio = image.devicePixelRatio();
+        // The first device pixel of the logical one.
+        return image.pixel(qCeil(at.x() * ratio), qCeil(at.y() * ratio));
     }
 };
 

@@ -70,7 +70,7 @@ BoxSeen recordAndAccept(QMessageBox& box) {
 
 using QtWindow = QtWindowFixture;
 
-TEST_F(QtWindow, TheWindowHasTheDesignedFixedFrameCentredOnTheScreen) {
+TEST_F(QtWindow, TheWindowHasTheDesignedFixedFrameCentredOnTheScreenWhereItFits) {
     show();
     QMainWindow& main = window();
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Zellbild"));
@@ -82,13 +82,29 @@ TEST_F(QtWindow, TheWindowHasTheDesignedFixedFrameCentredOnTheScreen) {
     EXPECT_FALSE(main.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(main.windowFlags() & Qt::WindowCloseButtonHint);
-    // Centred up to the frame's border, which the window system adds only once it is shown.
-    const QRect screen = main.screen()->availableGeometry();
-    const QMargins border = main.windowHandle()->frameMargins();
-    EXPECT_LE(std::abs(main.frameGeometry().center().x() - screen.center().x()),
-              1 + border.left() + border.right());
-    EXPECT_LE(std::abs(main.frameGeometry().center().y() - screen.center().y()),
-              1 + border.top() + border.bottom());
+    // Centred up to the frame's border, which the window system adds only once it is shown; on
+    // a screen too small for the window (the tests also run on one), its title bar and top-left
+    // corner are on the screen. A Wayland client cannot place its window: there the compositor
+    // chooses where it stands.
+    if (QGuiApplication::platformName() != QStringLiteral("wayland")) {
+        const QRect screen = main.screen()->availableGeometry();
+        const QRect frame = main.frameGeometry();
+        const QMargins border = main.windowHandle()->frameMargins();
+        EXPECT_TRUE(screen.contains(frame.topLeft()))
+            << "frame at " << frame.x() << ", " << frame.y();
+        if (frame.width() <= screen.width()) {
+            EXPECT_LE(std::abs(frame.center().x() - screen.center().x()),
+                      1 + border.left() + border.right());
+        } else {
+            EXPECT_EQ(frame.left(), screen.left());
+        }
+        if (frame.height() <= screen.height()) {
+            EXPECT_LE(std::abs(frame.center().y() - screen.center().y()),
+                      1 + border.top() + border.bottom());
+        } else {
+            EXPECT_EQ(frame.top(), screen.top());
+        }
+    }
 
     // One command in the bar, "Beenden", without a drop-down; the new-game item is not shown.
     std::vector<QString> shown;
@@ -193,7 +209,7 @@ TEST_P(EnterKey, StartsANewGameWhateverHasTheFocusAndNothingElse) {
     const QString rules = memo.toPlainText();
     QWidget& focused = widget(*form->FindComponent(GetParam()));
     focused.setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), &focused);
+    ASSERT_EQ(keyboardFocus(window()), &focused);
     scriptBankPicture(2);  // exactly one new game; a pressed "Hilfe" would draw more and fail
     QTest::keyClick(&focused, Qt::Key_Return);
     EXPECT_EQ(form->moves, 0);
@@ -208,8 +224,8 @@ TEST_F(QtWindow, TabPassesTheMemoAndTheListBoxBy) {
     show();
     std::vector<QWidget*> order;
     for (int step = 0; step < 6; ++step) {
-        order.push_back(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.push_back(keyboardFocus(window()));
+        QTest::keyClick(keyboardFocus(window()), Qt::Key_Tab);
     }
     const std::vector<QWidget*> expected = {&widget(*form->D8),      &widget(*form->D2),
                                             &widget(*form->D3),      &widget(*form->Button1),
@@ -225,9 +241,9 @@ TEST_P(EndOfProgram, EndsTheMessageLoopAndDestroysTheWindow) {
     QPointer<QMainWindow> main = port.windowOf(*form);
     QTimer::singleShot(0, [&] {
         if (way == 0) {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+            waitUntilShown(*main);
             widget(*form->p7M6).setFocus();
-            ASSERT_EQ(QApplication::focusWidget(), &widget(*form->p7M6));
+            ASSERT_EQ(keyboardFocus(*main), &widget(*form->p7M6));
             QTest::keyClick(main->windowHandle(), Qt::Key_Escape);  // to the focused control
         } else if (way == 1) {
             main->close();

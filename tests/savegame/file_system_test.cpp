@@ -2,7 +2,6 @@
 // folders, names of every length, and saves that fail at any of their steps.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +15,7 @@
 #include "savegame/savegame.h"
 #include "tests/savegame/example_game.h"
 #include "tests/savegame/save_steps.h"
+#include "tests/support/test_names.h"
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -377,14 +377,7 @@ TEST_P(SaveStepTest, AFailureAtAnyStepIsReportedAndLeavesNoStrayFile) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, SaveStepTest, testing::ValuesIn(stepCases()),
                          [](const testing::TestParamInfo<StepCase>& param) {
-                             std::string name = param.param.name;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) {
-                                     return !std::isalnum(static_cast<unsigned char>(c));
-                                 },
-                                 '_');
-                             return name;
+                             return testing_support::testNameOf(param.param.name);
                          });
 
 TEST(SaveSteps, TheNewFileIsHiddenShortAndCompleteBeforeItIsMovedOverTheOldOne) {

@@ -3,11 +3,9 @@
 // a call that blocks fails the test instead of hanging it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +17,9 @@
 
 #include "platform/rtl/sysutils.h"
 #include "savegame/savegame.h"
+#include "tests/savegame/child_outcome.h"
 #include "tests/savegame/example_game.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -27,56 +27,11 @@ using savegame_test::exampleFile;
 using savegame_test::examplePlayerGrid;
 using savegame_test::exampleSolution;
 using savegame_test::folderEntries;
+using savegame_test::outcomeInChild;
 using savegame_test::readBytes;
 using savegame_test::TemporaryFolder;
 using savegame_test::writeBytes;
 namespace fs = std::filesystem;
-
-constexpr unsigned kAlarmSeconds = 20;
-
-// What a command ended with: "done", or the error's text and code.
-std::string outcomeOf(const std::function<void()>& command) {
-    try {
-        command();
-        return "done";
-    } catch (const rtl::EInOutError& error) {
-        return error.Message + " (" + std::to_string(error.ErrorCode) + ")";
-    } catch (const rtl::Exception& error) {
-        return error.Message;
-    }
-}
-
-// The outcome of `command` run in a child process; a child that the alarm or anything else ends
-// is reported as such.
-std::string outcomeInChild(const std::function<void()>& command) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(kAlarmSeconds);
-        const std::string outcome = outcomeOf(command);
-        const ssize_t written = ::write(channel[1], outcome.data(), outcome.size());
-        ::_exit(written == static_cast<ssize_t>(outcome.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string outcome;
-    char chunk[256];
-    ssize_t count = 0;
-    while ((count = ::read(channel[0], chunk, sizeof chunk)) > 0) {
-        outcome.append(chunk, static_cast<std::size_t>(count));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status)) {
-        return WTERMSIG(status) == SIGALRM ? "blocked"
-                                           : "ended by signal " + std::to_string(WTERMSIG(status));
-    }
-    return outcome;
-}
 
 void saveExampleTo(const fs::path& path) {
     const std::u8string text = path.u8string();
@@ -257,13 +212,7 @@ TEST_P(SpecialFileTest, SavingRefusesWithoutBlockingOrFollowsTheLink) {
 
 INSTANTIATE_TEST_SUITE_P(Things, SpecialFileTest, testing::ValuesIn(specialCases()),
                          [](const testing::TestParamInfo<SpecialCase>& param) {
-                             std::string name = param.param.name;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
+                             return testing_support::testNameOf(param.param.name);
                          });
 
 TEST(SpecialFiles, ASocketIsRefusedForLoadingAndSaving) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/rtl/textfile.h"
 #include "tests/savegame/example_game.h"
 #include "tests/savegame/file_cases.h"
+#include "tests/support/test_names.h"
 
 namespace {
 
@@ -111,14 +113,7 @@ TEST_P(FileCaseTest, LoadsOrFailsAsTheReadingRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Files, FileCaseTest, testing::ValuesIn(savegame_test::fileCases()),
                          [](const testing::TestParamInfo<FileCase>& param) {
-                             std::string name = param.param.name;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) {
-                                     return !std::isalnum(static_cast<unsigned char>(c));
-                                 },
-                                 '_');
-                             return name;
+                             return testing_support::testNameOf(param.param.name);
                          });
 
 TEST(SavedGameFile, GridDigitsThreeToNineAreWrittenBackUnchanged) {
@@ -201,14 +196,19 @@ TEST(DamagedFiles, EveryByteOfTheExampleFlippedLoadsOrFailsCleanly) {
     EXPECT_GT(failures, 0);
 }
 
-// A stream of a line far longer than memory would hold comfortably, made on the fly: `head`, then
-// `count` copies of `fill`, then `tail`.
-class LongLineBuffer : public std::streambuf {
+// A stream far longer than memory would hold comfortably, made on the fly: `head`, then `count`
+// copies of `fill`, then `tail`.
+class LongStreamBuffer : public std::streambuf {
   public:
-    LongLineBuffer(std::string head, char fill, std::uint64_t count, std::string tail)
+    LongStreamBuffer(std::string head, char fill, std::uint64_t count, std::string tail)
         : head_(std::move(head)), tail_(std::move(tail)), remaining_(count) {
         std::memset(block_, fill, sizeof block_);
-        setg(head_.data(), head_.data(), head_.data() + head_.size());
+        serve(head_.data(), head_.size());
+    }
+
+    // How many bytes the reader has taken.
+    std::uint64_t consumed() const {
+        return served_ - static_cast<std::uint64_t>(egptr() - gptr());
     }
 
   protected:
@@ -216,18 +216,24 @@ class LongLineBuffer : public std::streambuf {
         if (remaining_ > 0) {
             const std::uint64_t size = std::min<std::uint64_t>(remaining_, sizeof block_);
             remaining_ -= size;
-            setg(block_, block_, block_ + size);
+            serve(block_, size);
             return traits_type::to_int_type(block_[0]);
         }
         if (!tailServed_) {
             tailServed_ = true;
-            setg(tail_.data(), tail_.data(), tail_.data() + tail_.size());
+            serve(tail_.data(), tail_.size());
             return tail_.empty() ? traits_type::eof() : traits_type::to_int_type(tail_[0]);
         }
         return traits_type::eof();
     }
 
   private:
+    void serve(char* data, std::uint64_t size) {
+        setg(data, data, data + size);
+        served_ += size;
+    }
+
+    std::uint64_t served_ = 0;
     std::string head_;
     std::string tail_;
     std::uint64_t remaining_;
@@ -235,26 +241,72 @@ class LongLineBuffer : public std::streambuf {
     char block_[1 << 16];
 };
 
-TEST(DamagedFiles, LinesOfAGigabyteAreReadWithoutHoldingThem) {
-    const std::uint64_t gigabyte = std::uint64_t{1} << 30;
+struct LongStreamCase {
+    std::string name;
+    std::string head;
+    char fill;
+    std::uint64_t count;
+    std::string tail;
+    std::string error;  // empty when the example game loads
+};
+
+void PrintTo(const LongStreamCase& longCase, std::ostream* out) {
+    *out << longCase.name;
+}
+
+constexpr std::uint64_t kGigabyte = std::uint64_t{1} << 30;
+const std::string kShortLine = " is not a valid grid line of 10 digits";
+// Line 22's 10th character is the third byte from the example's end.
+constexpr std::uint64_t kBlanksFillingTheLimit = savegame::kReadLimit - (269 - 2);
+
+std::vector<LongStreamCase> longStreamCases() {
     const std::string example = exampleFile();
     const std::size_t firstGridLine = 4 + 25;
-    {
-        // Behind the moves: a gigabyte of blanks and letters that the rest of line 1 holds.
-        LongLineBuffer buffer("37 ", 'x', gigabyte, example.substr(2));
-        std::istream in(&buffer);
+    return {
+        {"a gigabyte of junk after line 22", example, 'x', kGigabyte, "", ""},
+        {"line 22 running a gigabyte past its 10th character",
+         example.substr(0, example.size() - 2), '7', kGigabyte, "\r\n", ""},
+        {"blanks before line 1 up to the 10th character of line 22 as the last byte read", "", ' ',
+         kBlanksFillingTheLimit, example, ""},
+        // One byte more and the reader ends before line 22 has 10 characters.
+        {"blanks before line 1 one byte past the limit", "", ' ', kBlanksFillingTheLimit + 1,
+         example, "'000000000'" + kShortLine},
+        {"a gigabyte of NUL bytes before line 1", "", '\0', kGigabyte, example, "''" + kShortLine},
+        {"a gigabyte of letters in the rest of line 1", "37 ", 'x', kGigabyte, example.substr(2),
+         "''" + kShortLine},
+        {"a first grid line of a gigabyte", example.substr(0, firstGridLine + 10), '7', kGigabyte,
+         example.substr(firstGridLine + 10), "''" + kShortLine},
+    };
+}
+
+class LongStreamTest : public testing::TestWithParam<LongStreamCase> {};
+
+// A saved game's lines lie within the read limit: what lies beyond is never read, neither junk
+// after line 22 nor lines too long to be a saved game's.
+TEST_P(LongStreamTest, IsReadNoFurtherThanTheLimit) {
+    const LongStreamCase& longCase = GetParam();
+    LongStreamBuffer buffer(longCase.head, longCase.fill, longCase.count, longCase.tail);
+    std::istream in(&buffer);
+    if (longCase.error.empty()) {
         const savegame::SavedGame read = savegame::readSavedGame(in);
         EXPECT_EQ(read.moves, kExampleMoves);
-        EXPECT_EQ(read.playerGrid, examplePlayerGrid());
-    }
-    {
-        // A first grid line of a gigabyte whose first 10 characters are the example's.
-        LongLineBuffer buffer(example.substr(0, firstGridLine + 10), '7', gigabyte,
-                              example.substr(firstGridLine + 10));
-        std::istream in(&buffer);
-        const savegame::SavedGame read = savegame::readSavedGame(in);
+        EXPECT_EQ(read.elapsed, kExampleElapsed);
         EXPECT_EQ(read.solutionGrid, exampleSolution());
+        EXPECT_EQ(read.playerGrid, examplePlayerGrid());
+    } else {
+        try {
+            savegame::readSavedGame(in);
+            FAIL() << "the stream loaded";
+        } catch (const rtl::EConvertError& error) {
+            EXPECT_EQ(error.Message, longCase.error);
+        }
     }
+    EXPECT_LE(buffer.consumed(), savegame::kReadLimit);
 }
+
+INSTANTIATE_TEST_SUITE_P(Streams, LongStreamTest, testing::ValuesIn(longStreamCases()),
+                         [](const testing::TestParamInfo<LongStreamCase>& param) {
+                             return testing_support::testNameOf(param.param.name);
+                         });
 
 }  // namespace

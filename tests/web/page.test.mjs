@@ -1,14 +1,16 @@
-// The game in headless Chromium: the page from the disk and from a loopback server, compared
-// with the design and with the desktop program (the headless port) for the same steps.
+// The game in the browser (headless Chromium or Firefox): the page from the disk and from a
+// loopback server, compared with the design and with the desktop program (the headless port) for
+// the same steps.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  boardPixels, cellCentre, cellColour, cellLeft, cellTop, clockLabel, closeMessageBox, clueCells, component,
-  differingPixels, downloadsInto, emptyColumns, frames, frozenEpochMs, launchBrowser, loadThroughChooser,
+  boardMatchesDesktop, boardPixels, cellCentre, cellColour, cellLeft, cellTop, clockLabel, closeMessageBox,
+  component, downloadsInto, emptyColumns, frames, frozenEpochMs, launchBrowser, loadThroughChooser,
   movesLabel, noMessageBoxWithin, openGame, pictureOne, pressBoard, reference, referenceBoard,
   removeFolder, savedGame, serveSite, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame,
+  engine,
 } from './support.mjs';
 
 const WHITE = [255, 255, 255];
@@ -58,13 +60,6 @@ const sources = [
   { name: 'split page from a loopback server', url: () => server.url },
 ];
 
-async function boardMatchesDesktop(page, solution, desktop) {
-  const web = await boardPixels(page);
-  const excluded = await clueCells(page, solution);
-  const differences = differingPixels(web, desktop.board.rgb, 783, 709, excluded);
-  assert.equal(differences.length, 0, `board pixels differ from the desktop's, first: ${JSON.stringify(differences.slice(0, 3))}`);
-}
-
 for (const source of sources) {
   describe(`the page (${source.name})`, () => {
     it('places every component at its design position and size', async () => {
@@ -100,6 +95,18 @@ for (const source of sources) {
           order.push(await page.evaluate(() => `${document.activeElement.tagName}:${document.activeElement.dataset.name}`));
         }
         assert.deepEqual(order, ['BUTTON:D2', 'BUTTON:D3', 'BUTTON:Button1', 'BUTTON:Button2']);
+        // The order is the page's own, with no positive tabindex that would come before the rest
+        // of the page; the memo is named by its label "Regeln".
+        assert.deepEqual(await page.$$eval('.zb-client [tabindex]', (all) => all.filter((element) => element.tabIndex > 0).length), 0);
+        // Puppeteer reads the accessibility tree over Chromium's DevTools protocol only; in
+        // Firefox the label that names the memo is checked in the page instead.
+        if (engine === 'chromium') {
+          const memo = await page.accessibility.snapshot({ root: await component(page, 'p7M6') });
+          assert.equal(memo.name, 'Regeln');
+        } else {
+          assert.equal(await page.$eval('[data-name="p7M6"]', (memo) => memo.labels?.[0]?.textContent ??
+            document.getElementById(memo.getAttribute('aria-labelledby'))?.textContent), 'Regeln');
+        }
         assert.equal(await movesLabel(page), 'Züge 0');
         // The rules memo takes typing (nothing reads it), and Tab passes it by.
         await page.click('[data-name="p7M6"]');
@@ -407,11 +414,11 @@ describe('the page from the disk', () => {
   });
 
   const screens = [
-    { name: 'a viewport smaller than the window', viewport: { width: 640, height: 480 }, scaled: true, crisp: false },
-    { name: 'a screen of device-pixel ratio 2', viewport: { width: 1100, height: 800, deviceScaleFactor: 2 }, scaled: false, crisp: true },
+    { name: 'a viewport smaller than the window', shown: 'scaled down, arranged for the screen', viewport: { width: 640, height: 480 }, scaled: true, crisp: false },
+    { name: 'a screen of device-pixel ratio 2', shown: 'as one picture', viewport: { width: 1100, height: 800, deviceScaleFactor: 2 }, scaled: false, crisp: true },
   ];
   for (const screen of screens) {
-    it(`shows the window as one picture on ${screen.name} and maps presses back to their cells`, async () => {
+    it(`shows the board ${screen.shown} on ${screen.name} and maps presses back to their cells`, async () => {
       const path = writeGame(folder, 'screen.zbd', freshGame);
       const page = await openGame(browser, url(), { viewport: screen.viewport });
       try {

@@ -1,5 +1,7 @@
-// What the browser tests share: Chromium through puppeteer-core, the loopback server of the split
-// page, a frozen page clock, the desktop reference program, saved-game texts and board pixels.
+// What the browser tests share: the browser through puppeteer-core (Chromium over the DevTools
+// protocol, or Firefox over WebDriver BiDi, as ZELLBILD_BROWSER says), the loopback server of the
+// split page, a frozen page clock, the desktop reference program, saved-game texts and board
+// pixels.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, existsSync, readdirSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -10,6 +12,11 @@ import puppeteer from 'puppeteer-core';
 export const webDir = resolve(process.env.ZELLBILD_WEB_DIR || 'build/web');
 export const referenceProgram = process.env.ZELLBILD_REFERENCE || '';
 const chromiumPath = process.env.ZELLBILD_CHROMIUM || '/usr/bin/chromium';
+const firefoxPath = process.env.ZELLBILD_FIREFOX || '/usr/bin/firefox-esr';
+
+// The engine the tests run in: chromium or firefox.
+export const engine = process.env.ZELLBILD_BROWSER || 'chromium';
+if (!['chromium', 'firefox'].includes(engine)) throw new Error(`ZELLBILD_BROWSER: no engine ${engine}`);
 
 // The page's clock stands still at this moment (UTC) unless a test moves it on.
 export const frozenEpochMs = Date.UTC(2026, 2, 14, 9, 30, 0, 250);
@@ -80,6 +87,15 @@ export function referenceBoard(folder, ...steps) {
 // ---- The browser
 
 export async function launchBrowser() {
+  if (engine === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      protocol: 'webDriverBiDi',
+      executablePath: firefoxPath,
+      headless: true,
+      extraPrefsFirefox: { 'intl.accept_languages': 'de-DE, de' },
+    });
+  }
   return puppeteer.launch({
     executablePath: chromiumPath,
     headless: true,
@@ -87,14 +103,37 @@ export async function launchBrowser() {
   });
 }
 
-const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-  '.wasm': 'application/wasm' };
+// Sends one command of the engine's own protocol for the page: DevTools in Chromium, WebDriver
+// BiDi (with the page's browsing context filled in by the caller) in Firefox.
+async function protocol(page, method, params) {
+  if (engine === 'firefox') return page.browser().connection.send(method, params);
+  const session = page.zellbildSession || (page.zellbildSession = await page.createCDPSession());
+  return session.send(method, params);
+}
 
-// Serves the split page on the loopback interface only.
+function browsingContext(page) {
+  return page.mainFrame()._id;
+}
+
+// The page's locale for Intl and the clock label's format.
+async function useGermanLocale(page) {
+  if (engine === 'firefox') {
+    await protocol(page, 'emulation.setLocaleOverride', { locale: 'de-DE', contexts: [browsingContext(page)] });
+  } else {
+    await protocol(page, 'Emulation.setLocaleOverride', { locale: 'de-DE' });
+  }
+}
+
+const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+
+// Serves the split page on the loopback interface only. The folder served may change (site.folder)
+// and the server may stop and start again on the same port, the same origin for the browser.
 export async function serveSite(folder) {
+  const site = { folder, url: '' };
   const server = createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') || 'index.html';
-    const path = join(folder, name);
+    const path = join(site.folder, name);
     if (name.includes('..') || !existsSync(path)) {
       response.writeHead(404).end();
       return;
@@ -103,7 +142,16 @@ export async function serveSite(folder) {
     response.end(readFileSync(path));
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) };
+  const port = server.address().port;
+  site.url = `http://127.0.0.1:${port}/`;
+  site.stop = () => new Promise((done) => {
+    if (!server.listening) return done();
+    server.close(() => done());
+    server.closeAllConnections();
+  });
+  site.start = () => new Promise((done) => server.listen(port, '127.0.0.1', done));
+  site.close = site.stop;
+  return site;
 }
 
 // Opens the page with a frozen clock (UTC, German locale) and waits for the first painted board.
@@ -112,8 +160,7 @@ export async function openGame(browser, url, { beforeLoad, viewport } = {}) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.setViewport(viewport || { width: 1100, height: 800 });
-  const session = await page.createCDPSession();
-  await session.send('Emulation.setLocaleOverride', { locale: 'de-DE' });
+  await useGermanLocale(page);
   await page.emulateTimezone('UTC');
   await page.evaluateOnNewDocument((start) => {
     let offset = 0;
@@ -143,13 +190,22 @@ export async function clockLabel(page) {
   return page.$eval('[data-name="L2"]', (label) => label.textContent);
 }
 
+// The point of the page on the middle of a paint-box pixel, for the paint box's box on the page.
+// WebDriver BiDi takes whole CSS pixels only: there the point is the pixel's top-left corner,
+// still inside it wherever a paint-box pixel is at least a CSS pixel.
+export function pagePoint(box, x, y) {
+  const scale = box.width / 783;
+  const point = { x: box.x + (x + 0.5) * scale, y: box.y + (y + 0.5) * scale };
+  return engine === 'firefox' ? { x: Math.floor(point.x), y: Math.floor(point.y) } : point;
+}
+
 // A press on the paint box at one of its pixels, through the real mouse.
 export async function pressBoard(page, x, y, button = 'left') {
   const canvas = await component(page, 'Pb1');
   const box = await canvas.boundingBox();
   const before = await frames(page);
-  const scale = box.width / 783;
-  await page.mouse.move(box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale);
+  const point = pagePoint(box, x, y);
+  await page.mouse.move(point.x, point.y);
   await page.mouse.down({ button });
   await page.mouse.up({ button });
   await page.waitForFunction((n) => Number(document.querySelector('canvas').dataset.frames) > n, {}, before);
@@ -218,14 +274,40 @@ export function differingPixels(web, desktop, width, height, excluded) {
   return differences;
 }
 
-// Loads a saved game through the page's file chooser (or cancels it when path is null).
-export async function loadThroughChooser(page, path) {
-  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), (await component(page, 'Button2')).click()]);
+// Checks the page's board against the desktop's (referenceBoard) outside the clue characters of
+// the solution.
+export async function boardMatchesDesktop(page, solution, desktop) {
+  const web = await boardPixels(page);
+  const excluded = await clueCells(page, solution);
+  const differences = differingPixels(web, desktop.board.rgb, 783, 709, excluded);
+  if (differences.length > 0) {
+    throw new Error(`board pixels differ from the desktop's, first: ${JSON.stringify(differences.slice(0, 3))}`);
+  }
+}
+
+// Loads a saved game through the page's file chooser (or cancels it when path is null), opened
+// by activate (a click on the button unless told otherwise).
+export async function loadThroughChooser(page, path, activate = (button) => button.click()) {
+  if (engine === 'firefox' && path !== null) {
+    // Firefox under WebDriver shows no chooser: it tells the driver and sends the input a cancel
+    // event at once, before the driver sets the file. A person's chooser sends either, not both,
+    // so that cancel is held back from the page here.
+    await page.evaluate(() => {
+      if (!window.zellbildHoldCancel) {
+        window.addEventListener('cancel', (event) => {
+          if (window.zellbildHoldCancel.on && event.target.type === 'file') event.stopImmediatePropagation();
+        }, true);
+      }
+      window.zellbildHoldCancel = { on: true };
+    });
+  }
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), activate(await component(page, 'Button2'))]);
   if (path === null) {
     await chooser.cancel();
   } else {
     await chooser.accept([path]);
   }
+  if (engine === 'firefox') await page.evaluate(() => { if (window.zellbildHoldCancel) window.zellbildHoldCancel.on = false; });
 }
 
 // The open message box: its title, text and whether it shows the stop icon.
@@ -250,15 +332,19 @@ export async function noMessageBoxWithin(page, ms) {
 
 // Lets the browser's downloads of a page land in a folder.
 export async function downloadsInto(page, folder) {
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  if (engine === 'firefox') {
+    await protocol(page, 'browser.setDownloadBehavior', { downloadBehavior: { type: 'allowed', destinationFolder: folder } });
+  } else {
+    await protocol(page, 'Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  }
 }
 
 export async function waitForFile(folder, name, timeoutMs = 10000) {
   const path = join(folder, name);
   const start = Date.now();
   while (Date.now() - start < timeoutMs) {
-    if (existsSync(path) && !readdirSync(folder).some((entry) => entry.endsWith('.crdownload'))) {
+    // Chromium writes into NAME.crdownload, Firefox into NAME.part, until the download is done.
+    if (existsSync(path) && !readdirSync(folder).some((entry) => entry.endsWith('.crdownload') || entry.endsWith('.part'))) {
       return readFileSync(path);
     }
     await new Promise((done) => setTimeout(done, 50));

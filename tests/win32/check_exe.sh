@@ -1,27 +1,22 @@
 #!/usr/bin/env bash
 # Checks a built zellbild.exe without running it: PE type, GUI subsystem, no run-time DLLs, icon, manifest.
-# usage: check_exe.sh <zellbild.exe> <i686|x86_64>
+# usage: check_exe.sh <zellbild.exe> <i686|x86_64> <version as four numbers, 1.0.0.0>
 set -euo pipefail
 
-exe=${1:?usage: check_exe.sh <zellbild.exe> <i686|x86_64>}
-arch=${2:?usage: check_exe.sh <zellbild.exe> <i686|x86_64>}
+usage="usage: check_exe.sh <zellbild.exe> <i686|x86_64> <version as four numbers>"
+exe=${1:?$usage}
+arch=${2:?$usage}
+version=${3:?$usage}
 case "$arch" in
 i686) format=pei-i386 machine=i386 machine_code=014c magic="(PE32)" processor=x86 ;;
 x86_64) format=pei-x86-64 machine=i386:x86-64 machine_code=8664 magic="(PE32+)" processor=amd64 ;;
 *) echo "unknown architecture $arch" >&2; exit 2 ;;
 esac
 
-failures=0
-pass() { echo "ok   $arch: $1"; }
-fail() { echo "FAIL $arch: $1" >&2; failures=$((failures + 1)); }
-check() {
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
+source "$(dirname "$0")/../../tools/test_helpers.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap end_test_run EXIT
+begin_checks "$arch"
 
 objdump=$arch-w64-mingw32-objdump
 "$objdump" -f "$exe" >"$work/header"
@@ -61,13 +56,24 @@ manifest_has() { grep -q -- "$1" "$work/manifest.xml"; }
 check "manifest depends on the common controls 6.0.0.0 for $processor" \
     grep -q -E "name=\"Microsoft\.Windows\.Common-Controls\" version=\"6\.0\.0\.0\" processorArchitecture=\"$processor\" publicKeyToken=\"6595b64144ccf1df\" language=\"\*\"" \
     "$work/manifest.xml"
-check "manifest identity of type win32, version 5.1.0.0, processor $processor" \
-    grep -q -E "<assemblyIdentity type=\"win32\" name=\"[^\"]+\" version=\"5\.1\.0\.0\" processorArchitecture=\"$processor\"/>" \
+check "manifest identity Zellbild of type win32, version $version, processor $processor" \
+    grep -q -E "<assemblyIdentity type=\"win32\" name=\"Zellbild\" version=\"${version//./\\.}\" processorArchitecture=\"$processor\"/>" \
     "$work/manifest.xml"
-check "manifest description Windows Shell" manifest_has "<description>Windows Shell</description>"
+check "manifest is well-formed XML" python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
+    "$work/manifest.xml"
+check "manifest description names the program" manifest_has "<description>Zellbild, ein Zahlenbild-Rätsel</description>"
+# Windows 7, 8, 8.1 and 10/11, each by its Id.
+for os_id in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+    1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+    check "manifest names supported Windows {$os_id}" manifest_has "<supportedOS Id=\"{$os_id}\"/>"
+done
+check "manifest asks for no elevation" manifest_has '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>'
+check "manifest: aware of each monitor's DPI, version 2 first" \
+    manifest_has '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>'
+check "manifest: per-monitor DPI awareness for Windows before 10 1607" \
+    manifest_has '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>'
+check "manifest leaves GDI scaling off" test "$(grep -c '<gdiScaling' "$work/manifest.xml")" -eq 0
+check "manifest carries no boilerplate of another program" test "$(grep -c -i 'Windows Shell\|5\.1\.0\.0' "$work/manifest.xml")" -eq 0
 
 echo "$arch: $(stat -c %s "$exe") bytes"
-if ((failures)); then
-    echo "$failures check(s) failed for $exe" >&2
-    exit 1
-fi
+end_checks "$exe"

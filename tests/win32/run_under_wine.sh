@@ -18,65 +18,30 @@ readonly board_left=$((225 + 66)) board_top=19
 cell_centre_x() { echo $((board_left + 125 + 50 * $1)); }
 cell_centre_y() { echo $((board_top + 125 + 50 * $1)); }
 
+source "$(dirname "$0")/../../tools/test_helpers.sh"
+source "$(dirname "$0")/../../tools/private_xvfb.sh"
+
 work=$(mktemp -d)
-xvfb_pid="" server_pid="" program_pid="" server_dir=""
-# The processes of this script's Wine prefix, by process id; Wine's helpers (services, explorer,
-# winedevice) detach from the script and are found by the prefix in their environment.
-prefix_processes() {
-    local environ
-    for environ in /proc/[0-9]*/environ; do
-        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -q -x -F "WINEPREFIX=$WINEPREFIX" &&
-            basename "$(dirname "$environ")"
-    done
+xvfb_pid="" wineserver_pid="" program_pid="" server_dir=""
+cleanup() {
+    end_test_run
+    # The socket folder of the server, which it leaves behind.
+    [ -n "$server_dir" ] && rm -rf "$server_dir"
     return 0
 }
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    if [ -n "$server_pid" ]; then
-        # The server of this private prefix ends every process it serves, then itself.
-        wineserver -k 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-        local leftover
-        leftover=$(prefix_processes || true)
-        [ -z "$leftover" ] || kill -KILL $leftover 2>/dev/null || true
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    [ -n "$server_dir" ] && rm -rf "$server_dir"
-    rm -rf "$work"
-}
 trap cleanup EXIT
+begin_checks wine
 
-failures=0
-pass() { echo "ok   wine: $1"; }
-fail() { echo "FAIL wine: $1" >&2; failures=$((failures + 1)); }
-
-# Waits up to $1 seconds for the command to succeed; the limit only keeps a broken run from hanging.
-wait_for() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        # Status 2: what is waited for can no longer happen.
-        [ $? -ne 2 ] && ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
-
-# A private X server on a display number it picks itself.
-source "$(dirname "$0")/../../tools/private_xvfb.sh"
+# A private X server on a display number it picks itself, and a private Wine prefix.
 start_private_xvfb "$work"
-
-# A private Wine prefix; no Mono or Gecko install dialogs, no debug chatter.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$WINEPREFIX"
+use_private_wine_prefix "$work/prefix"
 wineserver --foreground --persistent >"$work/wineserver.log" 2>&1 &
-server_pid=$!
+wineserver_pid=$!
 # The server notes in the prefix the name of its folder under the temporary directory, where its
 # socket appears once it accepts clients.
 server_dir=""
 server_ready() {
-    kill -0 "$server_pid" 2>/dev/null || return 2
+    kill -0 "$wineserver_pid" 2>/dev/null || return 2
     [ -s "$WINEPREFIX/wineserver" ] || return 1
     local name tmp
     name=$(cat "$WINEPREFIX/wineserver")
@@ -261,7 +226,4 @@ else
     fail "Esc ends the program"
 fi
 
-if ((failures)); then
-    echo "$failures Wine check(s) failed" >&2
-    exit 1
-fi
+end_checks Wine

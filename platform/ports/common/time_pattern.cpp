@@ -1,5 +1,5 @@
-// Reads the time patterns that Windows and Qt report for the user's locale into the long time
-// format of the run-time library.
+// Reads the user's time pattern, as the Qt, Win32 and web ports get it, into the long time format.
+// Windows and Qt report patterns of their own; the web page writes the browser's in Windows' form.
 #include "platform/ports/common/time_pattern.h"
 
 #include <cstddef>

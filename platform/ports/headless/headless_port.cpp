@@ -32,9 +32,17 @@ int utf8Length(const std::string& text) {
 RecordingDevice::RecordingDevice(int width, int height, bool rasterise)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     if (rasterise && width_ > 0 && height_ > 0) {
-        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-                       forms::clWhite);
+        pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
         raster_.attach(pixels_.data(), width_, height_, width_);
+    }
+    clear();
+}
+
+void RecordingDevice::clear() {
+    calls_.clear();
+    totalCalls_ = 0;
+    if (!pixels_.empty()) {
+        std::fill(pixels_.begin(), pixels_.end(), forms::clWhite);
         raster_.setUniform(
             ports::PixelRaster::Uniform{TRect{0, 0, width_, height_}, forms::clWhite});
     }
@@ -391,13 +399,16 @@ void HeadlessPort::timerChanged(forms::TTimer& timer) {
 
 void HeadlessPort::boundsChanged(forms::TControl&) {}
 
-bool HeadlessPort::schedulePaint(forms::TPaintBox& paintBox) {
-    // Only a paint box on the form whose window was made has something to paint on.
+bool HeadlessPort::onWindow(const forms::TPaintBox& paintBox) const {
     const forms::TControl* top = &paintBox;
     while (top->Parent() != nullptr) {
         top = top->Parent();
     }
-    if (form_ == nullptr || top != form_) {
+    return form_ != nullptr && top == form_;
+}
+
+bool HeadlessPort::schedulePaint(forms::TPaintBox& paintBox) {
+    if (!onWindow(paintBox)) {
         return false;
     }
     enqueue(Event{false, nullptr, [&paintBox] { paintBox.DispatchPendingPaint(); }});
@@ -412,8 +423,8 @@ RecordingDevice& HeadlessPort::screen(forms::TPaintBox& box) {
     return *device;
 }
 
-forms::CanvasDevice& HeadlessPort::controlDevice(forms::TPaintBox& paintBox) {
-    return screen(paintBox);
+forms::CanvasDevice* HeadlessPort::controlDevice(forms::TPaintBox& paintBox) {
+    return onWindow(paintBox) ? &screen(paintBox) : nullptr;
 }
 
 std::unique_ptr<forms::CanvasDevice> HeadlessPort::createBitmapDevice(int width, int height) {

@@ -53,6 +53,7 @@ class RecordingDevice : public forms::CanvasDevice {
                  const forms::BrushState& brush) override;
     int textWidth(const std::string& utf8Text, const forms::FontState& font) override;
     void draw(int x, int y, forms::CanvasDevice& bitmap) override;
+    void clear() override;
 
     // What the surface shows now: a full-size copy replaces everything drawn before it.
     const std::vector<DrawCall>& calls() const { return calls_; }
@@ -139,7 +140,8 @@ class HeadlessPort : public forms::Port {
     int modalDepth() const { return modalDepth_; }
     // Every report of a grid's changes for a screen reader, in order.
     const std::vector<forms::TGridChanges>& gridReports() const { return gridReports_; }
-    // The face of a paint box (created on first use).
+    // The face of a paint box (created on first use); the port draws on it once the paint box is
+    // on the window.
     RecordingDevice& screen(forms::TPaintBox& box);
 
     // ---- forms::Port
@@ -154,7 +156,7 @@ class HeadlessPort : public forms::Port {
     void timerChanged(forms::TTimer& timer) override;
     void boundsChanged(forms::TControl& control) override;
     bool schedulePaint(forms::TPaintBox& paintBox) override;
-    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
+    forms::CanvasDevice* controlDevice(forms::TPaintBox& paintBox) override;
     std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
     void messageBox(const std::string& text, const std::string& caption,
                     forms::MessageBoxIcon icon) override;
@@ -174,6 +176,9 @@ class HeadlessPort : public forms::Port {
         std::function<void()> post;
     };
 
+    // Whether the paint box is on the form whose window was made: only such a paint box has a
+    // face to draw on and paints to run.
+    bool onWindow(const forms::TPaintBox& paintBox) const;
     void enqueue(Event event);
     void dispatchOne();
     // Lets waiting repaints and ticks through and drops waiting input, as a modal box does.

@@ -97,10 +97,14 @@ bool ImageDevice::ensurePixels() {
         height_ = 0;
         return false;
     }
+    fillWhite();
+    return true;
+}
+
+void ImageDevice::fillWhite() {
     image_.fill(Qt::white);
     beginWrite();
     raster_.setUniform(ports::PixelRaster::Uniform{forms::TRect{0, 0, width_, height_}, 0xFFFFFF});
-    return true;
 }
 
 ImageDevice::~ImageDevice() {
@@ -230,6 +234,20 @@ void ImageDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
         }
     }
     raster_.setUniform(std::nullopt);
+    changed();
+}
+
+void ImageDevice::clear() {
+    endTextPainter();
+    if (!image_.isNull() && image_.isDetached()) {
+        fillWhite();
+    } else {
+        // Pixels shared with the face they were drawn onto stay the face's: this device makes
+        // white pixels of its own when next drawn on, where filling the shared ones would first
+        // copy them.
+        image_ = QImage();
+        attached_ = nullptr;
+    }
     changed();
 }
 

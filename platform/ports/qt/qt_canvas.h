@@ -58,6 +58,7 @@ class ImageDevice final : public forms::CanvasDevice {
                  const forms::BrushState& brush) override;
     int textWidth(const std::string& utf8Text, const forms::FontState& font) override;
     void draw(int x, int y, forms::CanvasDevice& bitmap) override;
+    void clear() override;
 
   private:
     struct FontEntry {
@@ -71,6 +72,8 @@ class ImageDevice final : public forms::CanvasDevice {
     void endTextPainter();
     // Makes the image (white) if it was not made yet; false if there is nothing to draw on.
     bool ensurePixels();
+    // Makes the image white throughout, as the raster then knows it to be.
+    void fillWhite();
     // Makes sure the pixels written next belong to this image alone.
     void beginWrite();
     void changed();

@@ -229,7 +229,6 @@ void QtPort::forgetComponents(const TComponent& owner) {
         forgetComponents(*component);
         timers_.erase(component);
         widgets_.erase(component);
-        detachedFaces_.erase(component);
     }
 }
 
@@ -243,6 +242,10 @@ void QtPort::showWindow(TForm& form) {
         moveToScreenCentre(*window);
     }
     window->show();
+    // A window the program shows comes to the front with the keyboard focus, as on Windows. A
+    // window manager usually does so by itself; where none does (a bare X server), the window
+    // would otherwise take no keys at all. On Wayland only the compositor decides.
+    window->activateWindow();
     const auto tabOrder = form.TabOrderList();
     if (!tabOrder.empty()) {
         if (QWidget* first = widgetOf(*tabOrder.front())) {
@@ -355,17 +358,8 @@ bool QtPort::schedulePaint(TPaintBox& paintBox) {
     return true;
 }
 
-forms::CanvasDevice& QtPort::controlDevice(TPaintBox& paintBox) {
-    if (ImageDevice* face = faceOf(paintBox)) {
-        return *face;
-    }
-    // Drawing before the window exists (or after it is gone) has nowhere to show; it goes to a
-    // face of its own that nothing displays.
-    std::unique_ptr<ImageDevice>& detached = detachedFaces_[&paintBox];
-    if (!detached) {
-        detached = std::make_unique<ImageDevice>(paintBox.Width, paintBox.Height);
-    }
-    return *detached;
+forms::CanvasDevice* QtPort::controlDevice(TPaintBox& paintBox) {
+    return faceOf(paintBox);
 }
 
 std::unique_ptr<forms::CanvasDevice> QtPort::createBitmapDevice(int width, int height) {

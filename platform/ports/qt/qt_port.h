@@ -47,7 +47,7 @@ class QtPort final : public forms::Port {
     void timerChanged(forms::TTimer& timer) override;
     void boundsChanged(forms::TControl& control) override;
     bool schedulePaint(forms::TPaintBox& paintBox) override;
-    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
+    forms::CanvasDevice* controlDevice(forms::TPaintBox& paintBox) override;
     std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
     void messageBox(const std::string& text, const std::string& caption,
                     forms::MessageBoxIcon icon) override;
@@ -69,7 +69,6 @@ class QtPort final : public forms::Port {
     std::unique_ptr<QApplication> ownedApplication_;
     std::map<const forms::TComponent*, QPointer<QWidget>> widgets_;
     std::map<const forms::TComponent*, std::unique_ptr<QTimer>> timers_;
-    std::map<const forms::TComponent*, std::unique_ptr<ImageDevice>> detachedFaces_;
     std::unique_ptr<KeyShortcutFilter> keyFilter_;
     forms::TForm* mainForm_ = nullptr;
     QEventLoop* mainLoop_ = nullptr;

@@ -1,9 +1,11 @@
-// Centring windows and message boxes on the screen.
+// Placing windows and message boxes on the screen by the rule of forms::ScreenCentredPosition.
 #include "platform/ports/qt/qt_screen_centre.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include "platform/forms/forms.h"
 
 namespace qtport {
 
@@ -17,8 +19,11 @@ void moveToScreenCentre(QWidget& window) {
     }
     const QSize frame = window.frameGeometry().size();
     const QRect area = screen->availableGeometry();
-    window.move(area.x() + (area.width() - frame.width()) / 2,
-                area.y() + (area.height() - frame.height()) / 2);
+    const forms::TPoint place = forms::ScreenCentredPosition(
+        forms::TRect{area.left(), area.top(), area.left() + area.width(),
+                     area.top() + area.height()},
+        frame.width(), frame.height());
+    window.move(place.X, place.Y);
 }
 
 void ScreenCentredMessageBox::showEvent(QShowEvent* event) {

@@ -7,9 +7,11 @@ class QWidget;
 
 namespace qtport {
 
-// Moves a window so that its frame is centred on the available area of its screen. Where only
-// the window manager knows the frame (X11, before the window is shown), the window's own size
-// stands in for it and the frame lands off centre by half its border.
+// Moves a window so that its frame is centred on the available area of its screen, or where it
+// does not fit, so that its title bar stays on the screen (forms::ScreenCentredPosition). Where
+// only the window manager knows the frame (X11, before the window is shown), the window's own
+// size stands in for it and the frame lands off centre by half its border; the window manager
+// then puts the frame's top-left corner where the window was moved.
 void moveToScreenCentre(QWidget& window);
 
 // The plain message box, centred on the screen as the classic box is. Qt would centre it on its

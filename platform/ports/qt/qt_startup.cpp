@@ -1,9 +1,11 @@
-// Start-up of the Linux build: the command line, the system's time format, then the Qt port.
+// Start-up of the Linux build: the command line, the system's time format and language, then the
+// Qt port.
 #include <QLocale>
 
 #include "platform/ports/common/time_pattern.h"
 #include "platform/ports/port_startup.h"
 #include "platform/ports/qt/qt_port.h"
+#include "platform/ports/qt/qt_translations.h"
 #include "platform/ports/qt/qt_widgets.h"
 #include "platform/rtl/datetime.h"
 
@@ -34,6 +36,7 @@ std::unique_ptr<forms::Port> createPlatformPort(int argc, char** argv) {
     static char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     auto port = std::make_unique<qtport::QtPort>(toolkitArgc, toolkitArgv);
     useSystemTimeFormat();
+    qtport::useSessionLanguageForToolkitTexts();
     return port;
 }
 

@@ -196,9 +196,11 @@ bool KeyShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     // A key the focused control ignores travels on to its parents; it is offered once, on its
-    // way to the first receiver.
-    QWidget* firstReceiver = QApplication::focusWidget();
-    if (firstReceiver == nullptr || firstReceiver->window() != widget->window()) {
+    // way to the first receiver. That is the window's own focus widget, to which Qt sends a key
+    // given to the window, whether or not the window is the active one (a Wayland compositor
+    // without a keyboard activates none).
+    QWidget* firstReceiver = widget->window()->focusWidget();
+    if (firstReceiver == nullptr) {
         firstReceiver = widget->window();
     }
     if (widget != firstReceiver) {

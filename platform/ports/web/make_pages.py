@@ -2,14 +2,28 @@
 """Writes the two pages of the program from the page template, the two subset fonts and the
 linked program (zellbild.js and zellbild.wasm):
 
-  PAGE_DIR/zellbild.html     one self-contained file: fonts, script and WebAssembly inside
-  PAGE_DIR/site/index.html   the same page loading site/zellbild.js and site/zellbild.wasm
+  OUT/zellbild.html   one self-contained file: fonts, script and WebAssembly inside, the last two
+                      gzip-compressed; it needs no server and plays offline as it is
+  OUT/site/           the page for a web server, installable as an app that plays offline:
+                      index.html, zellbild.js, zellbild.wasm, the web app manifest
+                      zellbild.webmanifest with its icons in icons/, and service-worker.js, which
+                      keeps these files in a cache named by the version and their contents
 
-usage: make_pages.py TEMPLATE REGULAR.woff BOLD.woff zellbild.js zellbild.wasm PAGE_DIR
+The fonts' licence notice goes into both pages as a comment and beside them as
+site/LICENSE-fonts.txt.
+
+usage: make_pages.py --template page.html.in --fonts REGULAR.woff BOLD.woff
+                     --font-licence LICENCE.txt --program zellbild.js zellbild.wasm
+                     --manifest MANIFEST.json --service-worker WORKER.js --icons ICON.png...
+                     --version VERSION --out OUT
+       make_pages.py @ARGUMENTS_FILE [option...]   (one argument a line; later options win)
 """
+import argparse
 import base64
+import gzip
+import hashlib
+import json
 import os
-import shutil
 import sys
 
 
@@ -20,8 +34,8 @@ def inline_script(code):
 
 def ascii_script(code):
     # The pages are kept to ASCII: the browser then holds a page and its scripts as one-byte text,
-    # where a single other character anywhere has it decode, scan and parse all of the 585 KB as
-    # two-byte text, several times slower. In a script any character may be written as a \u
+    # where a single other character anywhere has it decode, scan and parse all of it as two-byte
+    # text, several times slower. In a script any character may be written as a \u
     # escape, in strings, comments and names alike.
     escaped = []
     for character in code:
@@ -33,70 +47,186 @@ def ascii_script(code):
     return "".join(escaped)
 
 
+
+
+def packed_block(block_id, data):
+    # mtime=0: the same input gives the same page.
+    packed = base64.b64encode(gzip.compress(data, compresslevel=9, mtime=0)).decode("ascii")
+    return f'<script type="application/octet-stream" id="{block_id}">{packed}</script>'
+
+
+# Unpacks the blocks of the single file: the WebAssembly to compile, the program's script to run.
+SINGLE_FILE_LOADER = """(function () {
+  var Module = window.Module = window.Module || {};
+  if (typeof WebAssembly !== 'object' || Module.instantiateWasm) return;  // the page said why
+  if (typeof DecompressionStream !== 'function') {
+    window.zellbildCannotStart('Zellbild kann in diesem Browser nicht starten: Er entpackt keine ' +
+      'gzip-Daten (DecompressionStream). Bitte \\u00f6ffnen Sie die Seite in einem aktuellen Browser.');
+    return;
+  }
+  function unpacked(id) {
+    var block = document.getElementById(id);
+    var text = block.textContent;
+    block.remove();
+    var bytes;
+    if (typeof Uint8Array.fromBase64 === 'function') {
+      bytes = Uint8Array.fromBase64(text);
+    } else {
+      var binary = atob(text);
+      bytes = new Uint8Array(binary.length);
+      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    }
+    return new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
+  }
+  var wasm = unpacked('zb-wasm');
+  var compiled = typeof WebAssembly.compileStreaming === 'function'
+    ? WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }))
+    : new Response(wasm).arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  compiled.catch(function () {});  // told to onAbort once the runtime asks for it
+  var script = new Response(unpacked('zb-script')).text();
+  if (window.zellbildLoadFonts) window.zellbildLoadFonts();
+  Module.instantiateWasm = function (imports, receive) {
+    compiled.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        receive(instance, module);
+      });
+    }).catch(function (error) { if (Module.onAbort) Module.onAbort(String(error)); });
+    return {};
+  };
+  script.then(function (code) {
+    var element = document.createElement('script');
+    element.textContent = code;
+    document.body.appendChild(element);
+  }, function () {
+    window.zellbildCannotStart('Zellbild konnte nicht starten: Die Seite ist besch\\u00e4digt. ' +
+      'Bitte laden Sie sie neu herunter.');
+  });
+})();"""
+
+
+# What the site adds to the page's head: the manifest and its icon, and the WebAssembly asked for
+# at once, while zellbild.js, which would ask for it, still loads.
+SITE_HEAD = """<link rel="preload" href="zellbild.wasm" as="fetch" type="application/wasm" crossorigin>
+<link rel="manifest" href="zellbild.webmanifest">
+<link rel="icon" href="icons/zellbild-192.png" sizes="192x192" type="image/png">
+<link rel="apple-touch-icon" href="icons/zellbild-192.png">"""
+
+# The site's service worker is registered once the page has loaded, so that its fetching of the
+# files for the cache does not compete with the first visit's own.
+SITE_REGISTRATION = """// The site plays offline once visited: its service worker keeps this version's files.
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', function () {
+    navigator.serviceWorker.register('service-worker.js').catch(function () {});
+  });
+}"""
+
+
+def arguments():
+    parser = argparse.ArgumentParser(fromfile_prefix_chars="@", description=__doc__.split("\n")[0])
+    parser.add_argument("--template", required=True)
+    parser.add_argument("--fonts", nargs=2, required=True, metavar=("REGULAR", "BOLD"))
+    parser.add_argument("--font-licence", required=True)
+    parser.add_argument("--program", nargs=2, required=True, metavar=("SCRIPT", "WASM"))
+    parser.add_argument("--manifest", required=True)
+    parser.add_argument("--service-worker", required=True)
+    parser.add_argument("--icons", nargs="+", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--out", required=True)
+    return parser.parse_args()
+
+
+def read_text(path):
+    with open(path, encoding="utf-8") as source:
+        return source.read()
+
+
+def read_bytes(path):
+    with open(path, "rb") as source:
+        return source.read()
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as target:
+        target.write(data)
+
+
+def integrity(data):
+    """The Subresource Integrity hash of a file's bytes."""
+    return "sha384-" + base64.b64encode(hashlib.sha384(data).digest()).decode("ascii")
+
+
+def site_manifest(path, icon_names):
+    """The manifest as the site serves it, ASCII with escapes, after checking that every icon it
+    names is one of the site's."""
+    manifest = json.loads(read_text(path))
+    for icon in manifest.get("icons", []):
+        if icon["src"] not in icon_names:
+            sys.exit(f"{path}: the icon {icon['src']} is none of the icons given")
+    return (json.dumps(manifest, ensure_ascii=True, indent=2) + "\n").encode("ascii")
+
+
+def service_worker(template_path, version, files):
+    """The worker for the site's files, [(path, bytes)], the page first. Its cache is named by the
+    version and a hash of the files and of the worker's own code, so another release, or another
+    build of the same one, never reads a cache the worker before filled."""
+    template = read_text(template_path)
+    digest = hashlib.sha256(template.encode("utf-8"))
+    for path, data in files:
+        digest.update(path.encode("utf-8") + b"\0" + hashlib.sha256(data).digest())
+    cache_name = f"zellbild-{version}-{digest.hexdigest()[:16]}"
+    listed = "[\n" + ",\n".join("  " + json.dumps([path, integrity(data)])
+                                  for path, data in files) + "\n]"
+    if "'@CACHE_NAME@'" not in template or "@FILES@;" not in template:
+        sys.exit(f"{template_path}: the worker has no place for its cache name or its files")
+    code = template.replace("@CACHE_NAME@", cache_name).replace("@FILES@", listed)
+    return ascii_script(code).encode("ascii")
+
+
 def main():
-    template, regular, bold, script, wasm, page_dir = sys.argv[1:7]
-    with open(template, encoding="utf-8") as source:
-        page = source.read()
-    for marker, path in (("@FONT_REGULAR@", regular), ("@FONT_BOLD@", bold)):
-        with open(path, "rb") as font:
-            page = page.replace(marker, base64.b64encode(font.read()).decode("ascii"))
+    options = arguments()
+    if not options.version or not all(c.isalnum() or c in ".-+_" for c in options.version):
+        sys.exit(f"make_pages.py: the version {options.version!r} is no name for a cache")
+    page = read_text(options.template)
+    notice = read_text(options.font_licence)
+    if "--" in notice:
+        sys.exit(f"{options.font_licence}: a comment of the page cannot hold two hyphens in a row")
+    page = page.replace("@FONT_LICENCE@", "\n" + notice)
+    for marker, path in zip(("@FONT_REGULAR@", "@FONT_BOLD@"), options.fonts):
+        page = page.replace(marker, base64.b64encode(read_bytes(path)).decode("ascii"))
     if not page.isascii():
-        sys.exit(f"{template}: write characters beyond ASCII as entities or escapes")
-    with open(script, encoding="utf-8") as source:
-        code = ascii_script(source.read())
-    with open(wasm, "rb") as source:
-        binary = base64.b64encode(source.read()).decode("ascii")
+        sys.exit(f"{options.template}: write characters beyond ASCII as entities or escapes")
+    code = ascii_script(read_text(options.program[0]))
+    wasm = read_bytes(options.program[1])
 
-    # The WebAssembly travels inside the page as base64 in a block that is not run, so nothing is
-    # fetched from the disk (where browsers fetch nothing) or a server. The script after it
-    # decodes it and starts compiling it at once, on the browser's compiler threads, while the
-    # page decodes its fonts, parses and starts the program's script; the runtime instantiates
-    # the compiled module.
+    # The WebAssembly and the program's script travel inside the page gzip-compressed, as base64
+    # in blocks that are not run, so nothing is fetched from the disk (where browsers fetch
+    # nothing) or a server, and the file is a third of what it would be uncompressed. The script
+    # after them unpacks both with the browser's own gzip decoder (DecompressionStream) and
+    # compiles the WebAssembly on the browser's compiler threads as it comes out of the decoder;
+    # the program's script runs once unpacked, and its runtime instantiates the compiled module.
     # (A data: URL given to fetch cost more: the whole URL is copied and parsed as a URL several
-    # times, and the compile started only once the runtime had started.)
-    embedded = '<script type="application/octet-stream" id="zb-wasm">' + binary + "</script>"
-    loader = (
-        "(function () {\n"
-        "  var Module = window.Module = window.Module || {};\n"
-        "  if (typeof WebAssembly !== 'object' || Module.instantiateWasm) return;\n"
-        "  var block = document.getElementById('zb-wasm');\n"
-        "  var text = block.textContent;\n"
-        "  block.remove();\n"
-        "  var compiled = new Promise(function (resolve) {\n"
-        "    var bytes;\n"
-        "    if (typeof Uint8Array.fromBase64 === 'function') {\n"
-        "      bytes = Uint8Array.fromBase64(text);\n"
-        "    } else {\n"
-        "      var binary = atob(text);\n"
-        "      bytes = new Uint8Array(binary.length);\n"
-        "      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);\n"
-        "    }\n"
-        "    resolve(WebAssembly.compile(bytes));\n"
-        "  });\n"
-        "  compiled.catch(function () {});  // told to onAbort once the runtime asks for it\n"
-        "  if (window.zellbildLoadFonts) window.zellbildLoadFonts();\n"
-        "  Module.instantiateWasm = function (imports, receive) {\n"
-        "    compiled.then(function (module) {\n"
-        "      return WebAssembly.instantiate(module, imports).then(function (instance) {\n"
-        "        receive(instance, module);\n"
-        "      });\n"
-        "    }).catch(function (error) { if (Module.onAbort) Module.onAbort(String(error)); });\n"
-        "    return {};\n"
-        "  };\n"
-        "})();"
-    )
-    single = page.replace(
-        "@SCRIPT@", embedded + "\n" + inline_script(loader) + "\n" + inline_script(code))
-    with open(os.path.join(page_dir, "zellbild.html"), "w", encoding="ascii") as target:
-        target.write(single)
+    # times.)
+    single = page.replace("@HEAD@\n", "").replace(
+        "@SCRIPT@",
+        packed_block("zb-wasm", wasm) + "\n" + packed_block("zb-script", code.encode("ascii")) +
+        "\n" + inline_script(SINGLE_FILE_LOADER))
+    write(os.path.join(options.out, "zellbild.html"), single.encode("ascii"))
 
-    site = os.path.join(page_dir, "site")
-    os.makedirs(site, exist_ok=True)
-    with open(os.path.join(site, "index.html"), "w", encoding="ascii") as target:
-        target.write(page.replace("@SCRIPT@", '<script src="zellbild.js"></script>'))
-    with open(os.path.join(site, "zellbild.js"), "w", encoding="ascii") as target:
-        target.write(code)
-    shutil.copyfile(wasm, os.path.join(site, "zellbild.wasm"))
+    icons = [("icons/" + os.path.basename(path), read_bytes(path)) for path in options.icons]
+    index = page.replace("@HEAD@", SITE_HEAD).replace(
+        "@SCRIPT@", '<script src="zellbild.js"></script>\n' + inline_script(SITE_REGISTRATION))
+    files = [
+        ("./", index.encode("ascii")),
+        ("zellbild.js", code.encode("ascii")),
+        ("zellbild.wasm", wasm),
+        ("zellbild.webmanifest", site_manifest(options.manifest, [name for name, _ in icons])),
+    ] + icons + [("LICENSE-fonts.txt", notice.encode("utf-8"))]
+    site = os.path.join(options.out, "site")
+    for path, data in files:
+        write(os.path.join(site, "index.html" if path == "./" else path), data)
+    write(os.path.join(site, "service-worker.js"),
+          service_worker(options.service_worker, options.version, files))
 
 
 if __name__ == "__main__":

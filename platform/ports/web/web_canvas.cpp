@@ -32,10 +32,15 @@ PixelDevice::PixelDevice(int width, int height)
       height_(std::max(height, 0)),
       pixels_(
           new std::uint32_t[static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)]) {
+    clear();
+}
+
+void PixelDevice::clear() {
     std::memset(pixels_.get(), 0xFF,
                 static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
                     sizeof(std::uint32_t));
     raster_.attach(pixels_.get(), width_, height_, width_);
+    changed_ = true;
 }
 
 forms::TColor PixelDevice::pixel(int x, int y) const {

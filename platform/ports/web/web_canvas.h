@@ -41,6 +41,7 @@ class PixelDevice final : public forms::CanvasDevice {
                  const forms::BrushState& brush) override;
     int textWidth(const std::string& utf8Text, const forms::FontState& font) override;
     void draw(int x, int y, forms::CanvasDevice& bitmap) override;
+    void clear() override;
 
   private:
     // Pixels written behind the raster's back (glyphs, copies) end what it knew to be uniform.

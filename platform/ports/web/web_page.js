@@ -1,7 +1,8 @@
 // The page side of the web port: the window's elements, the queue of events the program's loop
 // reads, the clock's format and the page's own notices; the board's text (web_page_text.js), the
-// modal boxes and file dialogs (web_page_dialogs.js) and the board's grid for the keyboard and
-// screen readers (web_page_grid.js) come in as parts made here.
+// board's input (web_page_pointer.js), the arrangement for small screens (web_page_arrange.js),
+// the modal boxes and file dialogs (web_page_dialogs.js) and the board's grid for the keyboard
+// and screen readers (web_page_grid.js) come in as parts made here.
 var ZellbildPage = (function () {
   'use strict';
 
@@ -10,8 +11,13 @@ var ZellbildPage = (function () {
   var FAMILY = '"Zellbild Sans"';
   var MENU_HEIGHT = 20;
 
-  // Event kinds, as WebPort reads them.
-  var PRESS = 1, KEY = 2, CLICK = 3, MENU = 4, PAINT = 5, TICK = 6, WAKE = 8, POINTER_DOWN = 9;
+  // What the page and WebPort both read (web_page_contract.txt).
+  var EVENT = ZellbildPageContract.event, BUTTON = ZellbildPageContract.button;
+  var SHIFT = ZellbildPageContract.shift, ELEMENT = ZellbildPageContract.element;
+  var EVENT_RECORD = ZellbildPageContract.eventRecord;
+  var PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, TICK = EVENT.Tick,
+    WAKE = EVENT.Wake,
+    POINTER_DOWN = EVENT.PointerDown;
 
   var queue = [];
   var waiter = null;           // resolves the program's wait
@@ -21,7 +27,7 @@ var ZellbildPage = (function () {
   var shortcuts = new Set();
   var cursorKeys = new Map();  // "key:shift" -> whether the key acts only while the cursor is shown
   var boardGrid = zellbildBoardGrid();
-  var page = { window: null, client: null, menuBar: null, width: 0, height: 0 };
+  var page = { window: null, client: null, menuBar: null, board: null, width: 0, height: 0 };
 
   function cssColor(bgr) {
     var r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
@@ -30,6 +36,14 @@ var ZellbildPage = (function () {
 
   function cssFont(height, bold) {
     return (bold ? 'bold ' : '') + height + 'px ' + FAMILY;
+  }
+
+  // The distance of two lines of the shipped face: its ascent and descent, 1.164 em, to the
+  // nearest pixel (14 px at 12 px). Chromium rounds ascent and descent to whole pixels and has
+  // 14 px for "normal" too; Firefox rounds both up (15 px), which pushed the last of the rules
+  // text's 25 lines out of its box.
+  function lineHeight(fontHeight) {
+    return Math.round(fontHeight * 1.1641);
   }
 
   // ---- The queue
@@ -88,29 +102,38 @@ var ZellbildPage = (function () {
   function pop(pointer) {
     var event = queue.shift();
     if (!event) {
-      return 0;
+      return EVENT.None;
     }
     var at = pointer >> 2;
-    HEAP32[at] = event.kind;
-    HEAP32[at + 1] = event.target | 0;
-    HEAP32[at + 2] = event.button | 0;
-    HEAP32[at + 3] = event.x | 0;
-    HEAP32[at + 4] = event.y | 0;
-    HEAP32[at + 5] = event.shift | 0;
+    for (var i = 0; i < EVENT_RECORD.length; ++i) {
+      HEAP32[at + i] = event[EVENT_RECORD[i]] | 0;
+    }
     return event.kind;
   }
 
   // ---- The window
 
+  var arrangement = zellbildArrangement(lineHeight);
+
   function layout() {
     if (!page.window) return;
+    // The layout viewport: a phone's browser widens window.innerWidth to whatever overflows it.
+    var viewWidth = document.documentElement.clientWidth;
+    var viewHeight = document.documentElement.clientHeight;
     var width = page.width, height = page.height + MENU_HEIGHT;
     // The window keeps its design pixels; a viewport too small for it shows it scaled down as one
-    // picture. Pointer positions are mapped back from the element's box (see the paint box).
-    var scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
-    page.window.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-    page.window.style.left = Math.max(0, Math.floor((window.innerWidth - width * scale) / 2)) + 'px';
-    page.window.style.top = Math.max(0, Math.floor((window.innerHeight - height * scale) / 2)) + 'px';
+    // picture, or on a small screen arranged for it. Pointer positions are mapped back from the
+    // element's box (see the paint box).
+    var scale = Math.min(1, viewWidth / width, viewHeight / height);
+    var boardScale = arrangement.arrange(page, page.board, viewWidth, viewHeight, scale);
+    if (boardScale > 0) {
+      page.window.style.transform = '';
+      scale = boardScale;
+    } else {
+      page.window.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+      page.window.style.left = Math.max(0, Math.floor((viewWidth - width * scale) / 2)) + 'px';
+      page.window.style.top = Math.max(0, Math.floor((viewHeight - height * scale) / 2)) + 'px';
+    }
     // Crisp board pixels where every board pixel covers whole screen pixels.
     var ratio = (window.devicePixelRatio || 1) * scale;
     page.window.classList.toggle('zb-crisp', Math.abs(ratio - Math.round(ratio)) < 0.01);
@@ -118,8 +141,11 @@ var ZellbildPage = (function () {
 
   // Shift, Alt and Ctrl of a key or mouse event as the program's shift state bits.
   function keyShift(event) {
-    return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
+    return (event.shiftKey ? SHIFT.Shift : 0) | (event.altKey ? SHIFT.Alt : 0) |
+      (event.ctrlKey ? SHIFT.Ctrl : 0);
   }
+
+  var boardInput = zellbildBoardInput(keyShift, { button: BUTTON, shift: SHIFT });
 
   // The component that has the keyboard focus (a paint box while its grid has it), or -1.
   function focusedId() {
@@ -227,55 +253,43 @@ var ZellbildPage = (function () {
     elements.set(id, item);
   }
 
-  function pressOn(canvas, id) {
-    canvas.addEventListener('mousedown', function (event) {
-      if (event.button > 2) return;
-      event.preventDefault();  // no focus change, no selection, no autoscroll on the middle button
-      var box = canvas.getBoundingClientRect();
-      var x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
-      var y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
-      var button = event.button === 0 ? 0 : event.button === 2 ? 1 : 2;
-      var shift = keyShift(event) |
-        (event.buttons & 1 ? 8 : 0) | (event.buttons & 2 ? 16 : 0) | (event.buttons & 4 ? 32 : 0) |
-        (event.detail >= 2 ? 64 : 0);
-      push({ kind: PRESS, target: id, button: button, x: x, y: y, shift: shift });
-    });
-    canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-  }
-
   function createControl(id, parentId, name, kind, left, top, width, height, fontName, fontHeight,
                          bold, fontColor, color, visible) {
     var element;
     switch (kind) {
-      case 2:
+      case ELEMENT.Label:
         element = document.createElement('span');
         element.className = 'zb-label';
         element.style.lineHeight = height + 'px';
         break;
-      case 3:
+      case ELEMENT.Button:
         element = document.createElement('button');
         element.type = 'button';
         element.className = 'zb-button';
         element.addEventListener('click', function () { push({ kind: CLICK, target: id }); });
         break;
-      case 4:
+      case ELEMENT.Memo:
         element = document.createElement('textarea');
         element.className = 'zb-memo';
+        element.style.lineHeight = lineHeight(fontHeight) + 'px';
         element.spellcheck = false;
         element.tabIndex = -1;
         break;
-      case 5:
+      case ELEMENT.List:
         element = document.createElement('select');
         element.className = 'zb-list';
         element.tabIndex = -1;
         break;
-      case 6:
+      case ELEMENT.PaintBox:
         element = document.createElement('canvas');
         element.className = 'zb-paintbox';
         element.width = Math.max(width, 0);
         element.height = Math.max(height, 0);
         element.dataset.frames = '0';
-        pressOn(element, id);
+        if (!page.board) page.board = element;
+        boardInput.attach(element, function (button, x, y, shift) {
+          push({ kind: PRESS, target: id, button: button, x: x, y: y, shift: shift });
+        });
         break;
       default:
         element = document.createElement('div');
@@ -284,11 +298,11 @@ var ZellbildPage = (function () {
     element.dataset.name = name;
     element.style.left = left + 'px';
     element.style.top = top + 'px';
-    if (kind !== 2) element.style.width = width + 'px';  // a label sizes itself to its caption
+    if (kind !== ELEMENT.Label) element.style.width = width + 'px';  // a label sizes itself to its caption
     element.style.height = height + 'px';
     element.style.font = cssFont(fontHeight, bold);
     element.style.color = cssColor(fontColor);
-    if (kind !== 3) element.style.background = cssColor(color);
+    if (kind !== ELEMENT.Button) element.style.background = cssColor(color);
     if (!visible) element.style.display = 'none';
     (elements.get(parentId) || page.client).appendChild(element);
     elements.set(id, element);
@@ -336,7 +350,48 @@ var ZellbildPage = (function () {
 
   function setTabIndex(id, index) {
     var element = elements.get(id);
-    if (element) element.tabIndex = index;
+    if (!element) return;
+    element.tabIndex = index;
+    element.dataset.tabOrder = String(index);
+  }
+
+  // The program's tab order, with tabindex 0 where the page's order of elements can carry it: a
+  // positive tabindex would put the window's controls before everything else on the page, its
+  // notices and dialogs included. The tab stops move to the end of their container in their
+  // order (the window system draws a control that takes the focus over the labels anyway);
+  // should containers still stand in another order than their tab stops, the positive numbers
+  // stay and keep the program's order.
+  function settleTabOrder() {
+    var stops = Array.prototype.slice.call(page.client.querySelectorAll('[data-tab-order]'));
+    stops.sort(function (a, b) { return Number(a.dataset.tabOrder) - Number(b.dataset.tabOrder); });
+    stops.forEach(function (element) { element.parentNode.appendChild(element); });
+    var inPageOrder = stops.every(function (element, index) {
+      return index === 0 ||
+        (stops[index - 1].compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
+    });
+    if (inPageOrder) stops.forEach(function (element) { element.tabIndex = 0; });
+  }
+
+  // A memo has no caption: it is named by the label standing just above it, over the same
+  // columns, as a form's text box is by its label.
+  function nameMemos() {
+    Array.prototype.forEach.call(page.client.querySelectorAll('.zb-memo'), function (memo) {
+      var box = memo.getBoundingClientRect();
+      var best = null, gap = Infinity;
+      Array.prototype.forEach.call(memo.parentNode.children, function (label) {
+        if (label.className !== 'zb-label' || !label.textContent.trim()) return;
+        var above = label.getBoundingClientRect();
+        var distance = box.top - above.bottom;
+        if (distance >= 0 && distance < gap && above.left < box.right && above.right > box.left) {
+          best = label;
+          gap = distance;
+        }
+      });
+      if (best && gap <= 2 * best.offsetHeight) {
+        best.id = best.id || 'zb-label-' + best.dataset.name;
+        memo.setAttribute('aria-labelledby', best.id);
+      }
+    });
   }
 
   function setCaption(id, caption) {
@@ -348,7 +403,21 @@ var ZellbildPage = (function () {
     }
     if (element.tagName === 'DIV') return -1;  // a panel's caption is covered by its children
     element.textContent = caption;
-    return element.tagName === 'SPAN' ? element.offsetWidth : -1;
+    return element.tagName === 'SPAN' ? designWidth(element) : -1;
+  }
+
+  // A label's width in its own font: as shown, or where the window is arranged for a small
+  // screen (in a larger font), of a copy outside the window, so the program's label keeps the
+  // size of the window's design whatever the page shows.
+  function designWidth(label) {
+    if (!arrangement.active()) return label.offsetWidth;
+    var copy = label.cloneNode(true);
+    copy.removeAttribute('data-name');
+    copy.style.visibility = 'hidden';
+    document.body.appendChild(copy);
+    var width = copy.offsetWidth;
+    copy.remove();
+    return width;
   }
 
   function showWindow(id, focusId) {
@@ -356,6 +425,8 @@ var ZellbildPage = (function () {
     if (notice) notice.hidden = true;
     page.window.style.visibility = '';
     layout();
+    settleTabOrder();
+    nameMemos();
     var first = elements.get(focusId);
     if (first) first.focus();
   }
@@ -369,6 +440,8 @@ var ZellbildPage = (function () {
     boardGrid.forgetGrids();
     if (page.window) page.window.remove();
     page.window = null;
+    page.board = null;
+    arrangement.dismantle();
     elements.clear();
     pendingLists.clear();
     queue.length = 0;
@@ -408,10 +481,11 @@ var ZellbildPage = (function () {
   var firstBoardShown = false;
   var pendingLists = new Map();  // hidden list element -> its lines
 
+  // Each piece in a task of its own, so the page answers input in between.
   function afterFirstBoard() {
     pendingLists.forEach(function (text, element) { fillList(element, text); });
     pendingLists.clear();
-    timePattern();
+    setTimeout(timePattern, 0);
   }
 
   // ---- The clock label's format: the browser's long time pattern and markers

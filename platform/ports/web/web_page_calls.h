@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ports/web/web_page_contract.h"
+
 namespace webport {
 
 // clang-format off
@@ -24,7 +26,7 @@ EM_ASYNC_JS(void, zb_yield, (), {
 EM_ASYNC_JS(int, zb_deliver_save, (int request, const char* path), {
     return await ZellbildPage.deliverSave(request, UTF8ToString(path));
 });
-EM_JS(int, zb_pop, (std::int32_t* event), {
+EM_JS(int, zb_pop, (page::EventRecord* event), {
     return ZellbildPage.pop(event);
 });
 EM_JS(int, zb_has_events, (), {
@@ -94,11 +96,12 @@ EM_JS(void, zb_show_pixels, (int id, const std::uint32_t* pixels, int width, int
 EM_JS(int, zb_message_box, (const char* text, const char* caption, int stop), {
     return ZellbildPage.messageBox(UTF8ToString(text), UTF8ToString(caption), stop !== 0);
 });
-EM_JS(int, zb_open_file, (const char* accept), {
-    return ZellbildPage.openFile(UTF8ToString(accept));
+EM_JS(int, zb_open_file, (const char* filter), {
+    return ZellbildPage.openFile(UTF8ToString(filter));
 });
-EM_JS(int, zb_save_file, (const char* suggestedName, const char* accept), {
-    return ZellbildPage.saveFile(UTF8ToString(suggestedName), UTF8ToString(accept));
+EM_JS(int, zb_save_file, (const char* suggestedName, const char* caption, const char* filter), {
+    return ZellbildPage.saveFile(UTF8ToString(suggestedName), UTF8ToString(caption),
+                                 UTF8ToString(filter));
 });
 EM_JS(int, zb_request_done, (int request), {
     return ZellbildPage.requestDone(request) ? 1 : 0;

@@ -74,16 +74,33 @@ function zellbildDialogs(modal, wake) {
     return id;
   }
 
+  // A file dialog's filter as the port hands it over: one line an entry, its description, a tab
+  // and its extensions (".zbd") joined by ",".
+  function readFilter(text) {
+    return text.split('\n').filter(function (line) { return line; }).map(function (line) {
+      var tab = line.indexOf('\t');
+      return {
+        description: line.slice(0, tab),
+        extensions: line.slice(tab + 1).split(',').filter(function (extension) { return extension; })
+      };
+    });
+  }
+
+  // Every extension of a filter, as a file input's accept list.
+  function acceptList(filter) {
+    return filter.map(function (entry) { return entry.extensions.join(','); }).join(',');
+  }
+
   // A chosen file goes into the program's file system, where the same reader as on the desktop
   // reads it; the previous one is removed first.
   var OPENED = '/zellbild/opened';
 
-  function openFile(accept) {
+  function openFile(filterText) {
     var id = newRequest();
     ++modal.count;
     var input = document.createElement('input');
     input.type = 'file';
-    input.accept = accept;
+    input.accept = acceptList(readFilter(filterText));
     input.hidden = true;
     document.body.appendChild(input);
     var done = function (path) {
@@ -118,9 +135,9 @@ function zellbildDialogs(modal, wake) {
   }
 
   // The small dialog that asks for a file name where the browser has no save picker.
-  function askName(suggested) {
+  function askName(caption, suggested) {
     return new Promise(function (resolve) {
-      var shell = dialogShell('Zwischenstand speichern');
+      var shell = dialogShell(caption);
       var label = document.createElement('label');
       label.className = 'zb-dialog-text';
       label.textContent = 'Dateiname:';
@@ -157,28 +174,28 @@ function zellbildDialogs(modal, wake) {
     });
   }
 
-  function saveFile(suggested, accept) {
+  function saveFile(proposal, caption, filterText) {
     var id = newRequest();
     ++modal.count;
     var request = requests.get(id);
-    var proposal = suggested || 'Zellbild' + (accept.split(',')[0] || '');
-    var extensions = accept.split(',').filter(function (e) { return e; });
     var picked;
     if (typeof window.showSaveFilePicker === 'function') {
       picked = window.showSaveFilePicker({
         suggestedName: proposal,
-        types: [{ description: 'Zellbild (*.zbd)',
-                  accept: { 'application/octet-stream': extensions } }]
+        types: readFilter(filterText).map(function (entry) {
+          return { description: entry.description,
+                   accept: { 'application/octet-stream': entry.extensions } };
+        })
       }).then(function (handle) {
         request.handle = handle;
         return handle.name;
       }, function (error) {
         // The user cancelled; or the picker is not allowed here (a page from the disk in some
         // browsers): then the name dialog and a download serve.
-        return error && error.name === 'AbortError' ? '' : askName(proposal);
+        return error && error.name === 'AbortError' ? '' : askName(caption, proposal);
       });
     } else {
-      picked = askName(proposal);
+      picked = askName(caption, proposal);
     }
     picked.then(function (name) {
       // A name is a name, not a path.

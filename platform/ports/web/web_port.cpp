@@ -14,12 +14,19 @@ namespace webport {
 
 namespace {
 
-// The kinds of element the page makes for a control.
-enum ElementKind : int { kPanel = 1, kLabel = 2, kButton = 3, kMemo = 4, kList = 5, kPaintBox = 6 };
+// The page reports the keys and buttons held as the program's shift state bits.
+static_assert(page::shift::Shift == forms::ssShift && page::shift::Alt == forms::ssAlt &&
+              page::shift::Ctrl == forms::ssCtrl && page::shift::Left == forms::ssLeft &&
+              page::shift::Right == forms::ssRight && page::shift::Middle == forms::ssMiddle &&
+              page::shift::Double == forms::ssDouble);
 
 // Where the files of the dialogs live in the program's in-memory file system: a chosen file is
 // copied in before the reader opens it, and a saved one is handed to the browser once written.
 constexpr const char* kSavedFolder = "/zellbild/saved/";
+
+// The program's file dialogs have no title of their own; where the browser has no save picker,
+// the page's name dialog shows the one a save dialog of the desktop's common dialogs has.
+constexpr const char* kSaveDialogCaption = "Speichern unter";
 
 // The clock label follows the browser's locale: its long time pattern ("HH:mm:ss" in German)
 // and its morning and afternoon markers.
@@ -41,20 +48,32 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The extensions of a dialog's filter masks ("*.zbd") as the chooser's accept list (".zbd").
-std::string acceptList(const forms::TFileDialog& dialog) {
-    std::string accept;
+// A dialog's filter as the page reads it: one line an entry, its description, a tab and the
+// extensions of its "*.ext" masks (".zbd") joined by ",". Masks that name no one extension
+// ("*.*") are left out: the browser's choosers always offer every file as well. A filter without
+// an extension offers the dialog's default one.
+std::string pageFilter(const forms::TFileDialog& dialog) {
+    std::string text;
     for (const forms::TFileFilterEntry& entry : forms::parseFileFilter(dialog.Filter)) {
+        std::string extensions;
         for (const std::string& mask : entry.Masks) {
-            if (mask.starts_with("*.") && mask.size() > 2) {
-                accept += (accept.empty() ? "" : ",") + mask.substr(1);
+            if (mask.starts_with("*.") && mask.size() > 2 &&
+                mask.find_first_of("*?", 2) == std::string::npos) {
+                extensions += (extensions.empty() ? "" : ",") + mask.substr(1);
             }
         }
+        if (!extensions.empty()) {
+            std::string description = entry.Description;
+            std::replace_if(
+                description.begin(), description.end(),
+                [](char character) { return character == '\t' || character == '\n'; }, ' ');
+            text += description + '\t' + extensions + '\n';
+        }
     }
-    if (accept.empty() && !dialog.DefaultExt.empty()) {
-        accept = "." + dialog.DefaultExt;
+    if (text.empty() && !dialog.DefaultExt.empty()) {
+        text = "\t." + dialog.DefaultExt + '\n';
     }
-    return accept;
+    return text;
 }
 
 std::string baseName(const std::string& path) {
@@ -63,8 +82,8 @@ std::string baseName(const std::string& path) {
 }
 
 bool isInput(std::int32_t kind) {
-    return kind == PageEvent::Press || kind == PageEvent::Key || kind == PageEvent::Click ||
-           kind == PageEvent::Menu || kind == PageEvent::PointerDown;
+    return kind == page::event::Press || kind == page::event::Key || kind == page::event::Click ||
+           kind == page::event::Menu || kind == page::event::PointerDown;
 }
 
 }  // namespace
@@ -137,17 +156,17 @@ void WebPort::createWindow(forms::TForm& form) {
 
 void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
     for (forms::TControl* control : parent.Controls()) {
-        int kind = kPanel;
+        std::int32_t kind = page::element::Panel;
         if (dynamic_cast<forms::TLabel*>(control) != nullptr) {
-            kind = kLabel;
+            kind = page::element::Label;
         } else if (dynamic_cast<forms::TButton*>(control) != nullptr) {
-            kind = kButton;
+            kind = page::element::Button;
         } else if (dynamic_cast<forms::TMemo*>(control) != nullptr) {
-            kind = kMemo;
+            kind = page::element::Memo;
         } else if (dynamic_cast<forms::TListBox*>(control) != nullptr) {
-            kind = kList;
+            kind = page::element::List;
         } else if (dynamic_cast<forms::TPaintBox*>(control) != nullptr) {
-            kind = kPaintBox;
+            kind = page::element::PaintBox;
         }
         const int id = idOf(*control);
         const forms::FontState font = control->EffectiveFont().state();
@@ -162,7 +181,7 @@ void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
         } else if (auto* list = dynamic_cast<forms::TListBox*>(control)) {
             zb_set_lines(id, joinLines(list->Items.Strings).c_str(), 1, 0, 1);
         }
-        if (kind == kLabel || kind == kButton) {
+        if (kind == page::element::Label || kind == page::element::Button) {
             captionChanged(*control);
         }
         if (auto* paintBox = dynamic_cast<forms::TPaintBox*>(control);
@@ -194,22 +213,23 @@ void WebPort::showDrawing() {
     }
 }
 
-void WebPort::dispatch(const PageEvent& event) {
+void WebPort::dispatch(const page::EventRecord& event) {
     if (isInput(event.kind) && modalDepth_ > 0) {
         return;  // a window under a modal box takes no input
     }
     forms::TComponent* target = componentOf(event.target);
     switch (event.kind) {
-        case PageEvent::Press:
+        case page::event::Press:
             if (auto* box = dynamic_cast<forms::TPaintBox*>(target)) {
-                const auto button = event.button == 1   ? forms::TMouseButton::mbRight
-                                    : event.button == 2 ? forms::TMouseButton::mbMiddle
-                                                        : forms::TMouseButton::mbLeft;
+                const auto button =
+                    event.button == page::button::Right    ? forms::TMouseButton::mbRight
+                    : event.button == page::button::Middle ? forms::TMouseButton::mbMiddle
+                                                           : forms::TMouseButton::mbLeft;
                 box->MouseDown(button, static_cast<forms::TShiftState>(event.shift), event.x,
                                event.y);
             }
             break;
-        case PageEvent::Key:
+        case page::event::Key:
             // The page took the key already (its default action is prevented), so what the
             // form leaves goes nowhere.
             if (form_ != nullptr) {
@@ -218,27 +238,27 @@ void WebPort::dispatch(const PageEvent& event) {
                                dynamic_cast<forms::TControl*>(target));
             }
             break;
-        case PageEvent::PointerDown:
+        case page::event::PointerDown:
             if (form_ != nullptr) {
                 form_->MouseButtonDown();
             }
             break;
-        case PageEvent::Click:
+        case page::event::Click:
             if (auto* button = dynamic_cast<forms::TButton*>(target)) {
                 button->Click();
             }
             break;
-        case PageEvent::Menu:
+        case page::event::Menu:
             if (auto* item = dynamic_cast<forms::TMenuItem*>(target)) {
                 item->Click();
             }
             break;
-        case PageEvent::Paint:
+        case page::event::Paint:
             if (auto* box = dynamic_cast<forms::TPaintBox*>(target)) {
                 box->DispatchPendingPaint();
             }
             break;
-        case PageEvent::Tick:
+        case page::event::Tick:
             if (!timeFormatRead_) {
                 // Read when the clock first needs it rather than at start-up, where it would
                 // hold back the first board (the page reads it once the board is shown).
@@ -256,8 +276,8 @@ void WebPort::dispatch(const PageEvent& event) {
 }
 
 void WebPort::dispatchWaiting() {
-    PageEvent event;
-    while (!quitRequested_ && zb_pop(&event.kind) != PageEvent::None) {
+    page::EventRecord event;
+    while (!quitRequested_ && zb_pop(&event) != page::event::None) {
         dispatch(event);
     }
 }
@@ -342,16 +362,19 @@ bool WebPort::schedulePaint(forms::TPaintBox& paintBox) {
     if (found == ids_.end()) {
         return false;
     }
-    zb_post(PageEvent::Paint, found->second);
+    zb_post(page::event::Paint, found->second);
     return true;
 }
 
-forms::CanvasDevice& WebPort::controlDevice(forms::TPaintBox& paintBox) {
+forms::CanvasDevice* WebPort::controlDevice(forms::TPaintBox& paintBox) {
+    if (ids_.find(&paintBox) == ids_.end()) {
+        return nullptr;  // not on the page
+    }
     std::unique_ptr<PixelDevice>& face = faces_[&paintBox];
     if (!face) {
         face = std::make_unique<PixelDevice>(paintBox.Width, paintBox.Height);
     }
-    return *face;
+    return face.get();
 }
 
 std::unique_ptr<forms::CanvasDevice> WebPort::createBitmapDevice(int width, int height) {
@@ -381,10 +404,20 @@ void WebPort::messageBox(const std::string& text, const std::string& caption,
 }
 
 bool WebPort::executeFileDialog(forms::TFileDialog& dialog) {
-    const std::string accept = acceptList(dialog);
+    const std::string filter = pageFilter(dialog);
     const bool saving = dialog.DialogKind == forms::TFileDialog::Kind::Save;
-    const int request = saving ? zb_save_file(baseName(dialog.FileName).c_str(), accept.c_str())
-                               : zb_open_file(accept.c_str());
+    int request = 0;
+    if (saving) {
+        // The name last chosen, or the application's title with the default extension.
+        const std::string proposal =
+            !dialog.FileName.empty() ? baseName(dialog.FileName)
+            : forms::Application != nullptr
+                ? forms::applyDefaultExtension(forms::Application->Title, dialog.DefaultExt)
+                : std::string();
+        request = zb_save_file(proposal.c_str(), kSaveDialogCaption, filter.c_str());
+    } else {
+        request = zb_open_file(filter.c_str());
+    }
     runModal(request);
     const std::string chosen = requestResult(request);
     if (chosen.empty()) {

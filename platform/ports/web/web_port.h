@@ -10,31 +10,9 @@
 
 #include "platform/forms/forms.h"
 #include "platform/ports/web/web_canvas.h"
+#include "platform/ports/web/web_page_contract.h"
 
 namespace webport {
-
-// An event the page queued: what the browser reported, addressed to a component by its number.
-struct PageEvent {
-    enum Kind : std::int32_t {
-        None = 0,
-        Press = 1,        // target: paint box; button, x, y, shift
-        Key = 2,          // target: the focused control or -1; x: the virtual-key code, shift: its
-                          // Shift, Alt and Ctrl
-        Click = 3,        // target: button
-        Menu = 4,         // target: menu item
-        Paint = 5,        // target: paint box
-        Tick = 6,         // target: timer
-        Close = 7,        // the page is going away
-        Wake = 8,         // a modal box or dialog has an answer
-        PointerDown = 9,  // a mouse button, finger or pen went down in the window
-    };
-    std::int32_t kind = None;
-    std::int32_t target = 0;
-    std::int32_t button = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t shift = 0;
-};
 
 class WebPort final : public forms::Port {
   public:
@@ -54,7 +32,7 @@ class WebPort final : public forms::Port {
     void timerChanged(forms::TTimer& timer) override;
     void boundsChanged(forms::TControl& control) override;
     bool schedulePaint(forms::TPaintBox& paintBox) override;
-    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
+    forms::CanvasDevice* controlDevice(forms::TPaintBox& paintBox) override;
     std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
     void messageBox(const std::string& text, const std::string& caption,
                     forms::MessageBoxIcon icon) override;
@@ -73,7 +51,7 @@ class WebPort final : public forms::Port {
     void showDrawing();
     // Dispatches the events waiting in the page's queue; input is dropped under a modal box.
     void dispatchWaiting();
-    void dispatch(const PageEvent& event);
+    void dispatch(const page::EventRecord& event);
     // Runs the loop of a modal box or dialog until the page reports its request answered.
     void runModal(int request);
     // After a handler: hands the files written by a confirmed save to the browser.

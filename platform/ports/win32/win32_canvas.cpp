@@ -131,6 +131,13 @@ GdiSurface::~GdiSurface() {
     DeleteDC(dc_);
 }
 
+void GdiSurface::clear() {
+    if (bitmap_ != nullptr) {
+        PatBlt(dc_, 0, 0, width_, height_, WHITENESS);
+    }
+    changed(RECT{0, 0, width_, height_});
+}
+
 COLORREF GdiSurface::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return CLR_INVALID;

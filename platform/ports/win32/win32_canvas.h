@@ -70,6 +70,7 @@ class GdiSurface : public forms::CanvasDevice {
                  const forms::BrushState& brush) override;
     int textWidth(const std::string& utf8Text, const forms::FontState& font) override;
     void draw(int x, int y, forms::CanvasDevice& bitmap) override;
+    void clear() override;
 
   protected:
     // Runs after each operation with the area it may have changed (generous by the pen width).

@@ -45,7 +45,6 @@ Win32Port::~Win32Port() {
         releaseAccessible(accessibles_.begin()->first);
     }
     windows_.clear();
-    detachedSurface_.reset();
     unregisterWindowClasses(instance_);
     if (comInitialised_) {
         CoUninitialize();
@@ -538,14 +537,8 @@ bool Win32Port::schedulePaint(forms::TPaintBox& paintBox) {
     return window != nullptr && PostMessageW(window, kPendingPaintMessage, 0, 0) != FALSE;
 }
 
-forms::CanvasDevice& Win32Port::controlDevice(forms::TPaintBox& paintBox) {
-    if (PaintBoxSurface* surface = windows_.surfaceOf(paintBox)) {
-        return *surface;
-    }
-    if (!detachedSurface_) {
-        detachedSurface_ = std::make_unique<GdiSurface>(0, 0, fonts_);
-    }
-    return *detachedSurface_;
+forms::CanvasDevice* Win32Port::controlDevice(forms::TPaintBox& paintBox) {
+    return windows_.surfaceOf(paintBox);
 }
 
 std::unique_ptr<forms::CanvasDevice> Win32Port::createBitmapDevice(int width, int height) {

@@ -36,7 +36,7 @@ class Win32Port final : public forms::Port {
     void boundsChanged(forms::TControl& control) override;
     bool schedulePaint(forms::TPaintBox& paintBox) override;
 
-    forms::CanvasDevice& controlDevice(forms::TPaintBox& paintBox) override;
+    forms::CanvasDevice* controlDevice(forms::TPaintBox& paintBox) override;
     std::unique_ptr<forms::CanvasDevice> createBitmapDevice(int width, int height) override;
 
     void messageBox(const std::string& text, const std::string& caption,
@@ -92,8 +92,6 @@ class Win32Port final : public forms::Port {
     std::map<HWND, GridAccessible*> accessibles_;
     void releaseAccessible(HWND window);
     bool comInitialised_ = false;
-    // What controlDevice gives for a paint box without a native window: drawing goes nowhere.
-    std::unique_ptr<GdiSurface> detachedSurface_;
 };
 
 }  // namespace win32port

@@ -117,12 +117,18 @@ void fitClientArea(HWND window, int width, int height) {
 void centreOnScreen(HWND window) {
     RECT frame{};
     GetWindowRect(window, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    // Kept on the screen when the screen is smaller than the window, so the caption stays in reach.
-    const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-    const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The work area of the monitor the window is on (or nearest to): the screen less the taskbar.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return;
+    }
+    const RECT& area = monitor.rcWork;
+    const forms::TPoint place =
+        forms::ScreenCentredPosition(forms::TRect{area.left, area.top, area.right, area.bottom},
+                                     frame.right - frame.left, frame.bottom - frame.top);
+    SetWindowPos(window, nullptr, place.X, place.Y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::size_t nextTabStop(const std::vector<TabStop>& stops, HWND focus, int focusOrder,

@@ -47,6 +47,7 @@ class NativeWindows {
 
 // Sizes the frame so that the client area is width x height.
 void fitClientArea(HWND window, int width, int height);
+// Places a window by forms::ScreenCentredPosition on the work area of its monitor.
 void centreOnScreen(HWND window);
 
 // The Shift, Ctrl and Alt held as the message being handled was sent.

@@ -1,0 +1,57 @@
+// The site's service worker: it keeps the files of one version of the site in a cache named by
+// that version and the files' contents, so that the site, once visited, and the installed app
+// play without a network. make_pages.py fills in the cache's name and the files with their
+// hashes.
+//
+// A new version is a new worker (its text names another cache): it fetches all of its files, each
+// checked against its hash, into its own cache before it counts as installed; one file missing or
+// not the one it expects (a server half way through an update) and nothing is kept, the old
+// version plays on and the browser tries again on a later visit. The new version takes over only
+// once no page of the old one is open, and then deletes the old caches, so a page never mixes the
+// files of two versions.
+'use strict';
+
+var CACHE_NAME = '@CACHE_NAME@';
+var CACHE_PREFIX = 'zellbild-';
+// [path relative to this worker, Subresource Integrity hash]; the first is the page.
+var FILES = @FILES@;
+
+self.addEventListener('install', function (event) {
+  event.waitUntil(caches.open(CACHE_NAME).then(function (cache) {
+    // addAll keeps all or nothing. 'no-cache' asks the server rather than the browser's HTTP
+    // cache, which may still hold the files of the version before.
+    return cache.addAll(FILES.map(function (file) {
+      return new Request(file[0], { cache: 'no-cache', integrity: file[1] });
+    })).catch(function (error) {
+      // Nothing of a failed install stays behind. (The cache is this worker's alone: the name of
+      // the version in use differs, as its worker's text does.)
+      return caches.delete(CACHE_NAME).then(function () { throw error; });
+    });
+  }));
+});
+
+self.addEventListener('activate', function (event) {
+  event.waitUntil(caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (name) {
+      return name.indexOf(CACHE_PREFIX) === 0 && name !== CACHE_NAME;
+    }).map(function (name) {
+      return caches.delete(name);
+    }));
+  }).then(function () {
+    // The page of the first visit plays on from the cache as well.
+    return self.clients.claim();
+  }));
+});
+
+self.addEventListener('fetch', function (event) {
+  var request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(caches.open(CACHE_NAME).then(function (cache) {
+    // Every address of the page (the start address, with a query, index.html) is the page.
+    var key = request.mode === 'navigate' ? new URL(FILES[0][0], self.registration.scope).href
+                                          : request;
+    return cache.match(key, { ignoreSearch: true }).then(function (cached) {
+      return cached || fetch(request);
+    });
+  }));
+});

@@ -1,0 +1,360 @@
+// The component layer's own rules on the headless port: alignment, pending paints, shortcuts,
+// file filters, the place of a screen-centred window and the guarded callbacks the ports call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/forms/forms.h"
+#include "platform/ports/headless/headless_port.h"
+
+namespace {
+
+using forms::TAlign;
+using forms::TRect;
+
+TRect boundsOf(const forms::TControl& control) {
+    return TRect{control.Left, control.Top, control.Left + control.Width,
+                 control.Top + control.Height};
+}
+
+// The headless port, noting the bounds of every control at the moment its window is made and
+// every control it was told to move.
+class LayoutPort : public headlessport::HeadlessPort {
+  public:
+    void createWindow(forms::TForm& form) override {
+        noteBounds(form);
+        HeadlessPort::createWindow(form);
+    }
+    void boundsChanged(forms::TControl& control) override {
+        moved.push_back(&control);
+        HeadlessPort::boundsChanged(control);
+    }
+
+    std::vector<std::pair<std::string, TRect>> boundsAtCreation;
+    std::vector<const forms::TControl*> moved;
+
+  private:
+    void noteBounds(const forms::TWinControl& parent) {
+        for (const forms::TControl* control : parent.Controls()) {
+            boundsAtCreation.emplace_back(control->Name, boundsOf(*control));
+            if (const auto* child = dynamic_cast<const forms::TWinControl*>(control)) {
+                noteBounds(*child);
+            }
+        }
+    }
+};
+
+struct ChildDesign {
+    const char* name;
+    TAlign align;
+    TRect designBounds;  // (left, top, right, bottom) as the design gives them
+    bool visible;
+    const char* parent;  // nullptr: on the form
+    TRect expected;
+};
+
+struct AlignmentCase {
+    const char* what;
+    int clientWidth;
+    int clientHeight;
+    std::vector<ChildDesign> children;
+};
+
+// A form built from one case of the table, with deliberately wrong bounds for aligned controls.
+class CaseForm : public forms::TForm {
+  public:
+    explicit CaseForm(forms::TComponent* owner) : TForm(owner) {
+        ClientWidth = pending->clientWidth;
+        ClientHeight = pending->clientHeight;
+        for (const ChildDesign& design : pending->children) {
+            forms::TControl* control = nullptr;
+            if (std::string(design.name).rfind("Pb", 0) == 0) {
+                control = new forms::TPaintBox(this);
+            } else {
+                control = new forms::TPanel(this);
+            }
+            control->Name = design.name;
+            auto* parent = design.parent == nullptr
+                               ? static_cast<forms::TWinControl*>(this)
+                               : dynamic_cast<forms::TWinControl*>(FindComponent(design.parent));
+            control->SetParent(parent);
+            const TRect& b = design.designBounds;
+            control->SetBounds(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+            control->Align = design.align;
+            control->Visible = design.visible;
+        }
+    }
+    static inline const AlignmentCase* pending = nullptr;
+};
+
+const std::vector<AlignmentCase>& alignmentCases() {
+    static const std::vector<AlignmentCase> cases = {
+        {"the window's layout: a side panel on the left, the board area fills the rest",
+         1008,
+         709,
+         {
+             {"whole", TAlign::alClient, {5, 5, 10, 10}, true, nullptr, {0, 0, 1008, 709}},
+             {"side", TAlign::alLeft, {40, 40, 265, 50}, true, "whole", {0, 0, 225, 709}},
+             {"board", TAlign::alClient, {0, 0, 1, 1}, true, "whole", {225, 0, 1008, 709}},
+             {"Pb", TAlign::alClient, {3, 3, 4, 4}, true, "board", {0, 0, 783, 709}},
+         }},
+        {"a control without alignment keeps the bounds of its design",
+         300,
+         200,
+         {
+             {"free", TAlign::alNone, {10, 20, 60, 90}, true, nullptr, {10, 20, 60, 90}},
+             {"rest", TAlign::alClient, {0, 0, 1, 1}, true, nullptr, {0, 0, 300, 200}},
+         }},
+        {"left-aligned controls line up by their Left, not by their order",
+         300,
+         200,
+         {
+             {"second", TAlign::alLeft, {50, 0, 80, 10}, true, nullptr, {40, 0, 70, 200}},
+             {"first", TAlign::alLeft, {0, 0, 40, 10}, true, nullptr, {0, 0, 40, 200}},
+             {"rest", TAlign::alClient, {0, 0, 1, 1}, true, nullptr, {70, 0, 300, 200}},
+         }},
+        {"an invisible control takes no room",
+         300,
+         200,
+         {
+             {"hidden", TAlign::alLeft, {0, 0, 100, 10}, false, nullptr, {0, 0, 100, 10}},
+             {"rest", TAlign::alClient, {0, 0, 1, 1}, true, nullptr, {0, 0, 300, 200}},
+         }},
+        {"a left-aligned control wider than its parent leaves the rest empty",
+         100,
+         50,
+         {
+             {"wide", TAlign::alLeft, {0, 0, 150, 10}, true, nullptr, {0, 0, 150, 50}},
+             {"rest", TAlign::alClient, {0, 0, 1, 1}, true, nullptr, {150, 0, 150, 50}},
+         }},
+    };
+    return cases;
+}
+
+class Alignment : public ::testing::TestWithParam<AlignmentCase> {};
+
+TEST_P(Alignment, IsComputedBeforeTheWindowIsMade) {
+    LayoutPort port;
+    forms::TApplication application(port);
+    CaseForm::pending = &GetParam();
+    CaseForm* form = nullptr;
+    application.CreateForm(form);
+    CaseForm::pending = nullptr;
+    ASSERT_EQ(port.boundsAtCreation.size(), GetParam().children.size());
+    for (std::size_t index = 0; index < GetParam().children.size(); ++index) {
+        const ChildDesign& design = GetParam().children[index];
+        SCOPED_TRACE(design.name);
+        const auto* control = dynamic_cast<forms::TControl*>(form->FindComponent(design.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(boundsOf(*control), design.expected);
+        // The port made the window where the alignment put the control.
+        EXPECT_EQ(port.boundsAtCreation[index],
+                  std::make_pair(std::string(design.name), design.expected));
+    }
+    application.DestroyForms();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Alignment, ::testing::ValuesIn(alignmentCases()),
+                         [](const auto& param) { return "case" + std::to_string(param.index); });
+
+TEST(Alignment, FollowsANewSizeOfAParentAndTellsThePort) {
+    LayoutPort port;
+    forms::TApplication application(port);
+    CaseForm::pending = &alignmentCases().front();
+    CaseForm* form = nullptr;
+    application.CreateForm(form);
+    CaseForm::pending = nullptr;
+    auto* side = dynamic_cast<forms::TControl*>(form->FindComponent("side"));
+    auto* board = dynamic_cast<forms::TControl*>(form->FindComponent("board"));
+    auto* box = dynamic_cast<forms::TControl*>(form->FindComponent("Pb"));
+    ASSERT_TRUE(side != nullptr && board != nullptr && box != nullptr);
+
+    port.moved.clear();
+    form->SetClientSize(800, 600);
+    EXPECT_EQ(boundsOf(*side), (TRect{0, 0, 225, 600}));
+    EXPECT_EQ(boundsOf(*board), (TRect{225, 0, 800, 600}));
+    EXPECT_EQ(boundsOf(*box), (TRect{0, 0, 575, 600}));
+    for (const forms::TControl* control : {side, board, box}) {
+        EXPECT_NE(std::find(port.moved.begin(), port.moved.end(), control), port.moved.end())
+            << control->Name;
+    }
+
+    // A wider side panel, sized from outside the alignment, pushes the board area right.
+    side->SetBounds(0, 0, 300, 600);
+    EXPECT_EQ(boundsOf(*side), (TRect{0, 0, 300, 600}));
+    EXPECT_EQ(boundsOf(*board), (TRect{300, 0, 800, 600}));
+    EXPECT_EQ(boundsOf(*box), (TRect{0, 0, 500, 600}));
+
+    // A client-aligned control cannot be moved out of line.
+    board->SetBounds(5, 5, 10, 10);
+    EXPECT_EQ(boundsOf(*board), (TRect{300, 0, 800, 600}));
+    application.DestroyForms();
+}
+
+// A form with one paint box that counts its paints.
+class PaintForm : public forms::TForm {
+  public:
+    explicit PaintForm(forms::TComponent* owner) : TForm(owner) {
+        ClientWidth = 40;
+        ClientHeight = 30;
+        box = new forms::TPaintBox(this);
+        box->SetParent(this);
+        box->Align = TAlign::alClient;
+        box->OnPaint = [this](forms::TObject*) {
+            ++paints;
+            if (paints == 1 && invalidateInFirstPaint) {
+                box->Invalidate();
+            }
+        };
+    }
+    forms::TPaintBox* box = nullptr;
+    int paints = 0;
+    bool invalidateInFirstPaint = false;
+};
+
+TEST(PendingPaint, ManyInvalidationsGiveOnePaintFromTheLoop) {
+    headlessport::HeadlessPort port;
+    forms::TApplication application(port);
+    PaintForm* form = nullptr;
+    application.CreateForm(form);
+    for (int request = 0; request < 5; ++request) {
+        form->box->Invalidate();
+    }
+    EXPECT_TRUE(form->box->PaintPending());
+    EXPECT_EQ(form->paints, 0);  // nothing runs inside Invalidate
+    EXPECT_EQ(port.pendingEvents(), 1u);
+    port.processMessages();
+    EXPECT_EQ(form->paints, 1);
+    EXPECT_FALSE(form->box->PaintPending());
+    application.DestroyForms();
+}
+
+TEST(PendingPaint, AnInvalidationDuringThePaintAsksForOneMore) {
+    headlessport::HeadlessPort port;
+    forms::TApplication application(port);
+    PaintForm* form = nullptr;
+    application.CreateForm(form);
+    form->invalidateInFirstPaint = true;
+    form->box->Invalidate();
+    port.processMessages();
+    EXPECT_EQ(form->paints, 2);
+    EXPECT_FALSE(form->box->PaintPending());
+    application.DestroyForms();
+}
+
+TEST(PendingPaint, APaintBoxWithoutAWindowHasNothingPending) {
+    headlessport::HeadlessPort port;
+    forms::TApplication application(port);
+    forms::TPaintBox loose(nullptr);  // never on a form, so never realised
+    loose.Invalidate();
+    EXPECT_FALSE(loose.PaintPending());
+    EXPECT_EQ(port.pendingEvents(), 0u);
+}
+
+TEST(ShortCut, EncodesTheKeyWithShiftCtrlAndAlt) {
+    struct Case {
+        std::uint16_t key;
+        forms::TShiftState shift;
+        forms::TShortCut expected;
+    };
+    const Case cases[] = {
+        {forms::vkReturn, 0, 13},
+        {forms::vkEscape, 0, 27},
+        {forms::vkReturn, forms::ssShift, 0x200D},
+        {'S', forms::ssCtrl, 0x4053},
+        {forms::vkF1, forms::ssAlt, 0x8070},
+        {'A', forms::ssShift | forms::ssCtrl | forms::ssAlt, 0xE041},
+        // Mouse buttons and the double-click flag belong to no shortcut.
+        {forms::vkReturn, forms::ssLeft | forms::ssRight | forms::ssMiddle | forms::ssDouble, 13},
+        {0x100, 0, 0},  // no virtual key beyond one byte
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(testing::Message() << entry.key << " shift " << entry.shift);
+        EXPECT_EQ(forms::ShortCut(entry.key, entry.shift), entry.expected);
+        if (entry.expected != 0) {
+            // Read back, a shortcut gives its key and the Shift, Ctrl and Alt it was made with.
+            EXPECT_EQ(forms::ShortCutKey(entry.expected), entry.key);
+            EXPECT_EQ(forms::ShortCutShiftState(entry.expected),
+                      entry.shift & (forms::ssShift | forms::ssCtrl | forms::ssAlt));
+        }
+    }
+}
+
+TEST(FileFilter, ReadsDescriptionsAndTheirMasks) {
+    using Entries = std::vector<forms::TFileFilterEntry>;
+    const std::vector<std::pair<std::string, Entries>> cases = {
+        {"Zellbild (*.zbd)|*.zbd", {{"Zellbild (*.zbd)", {"*.zbd"}}}},
+        {"Spiele|*.zbd;*.txt|Alle|*.*", {{"Spiele", {"*.zbd", "*.txt"}}, {"Alle", {"*.*"}}}},
+        {"Spiele| *.zbd ; ;*.txt ", {{"Spiele", {"*.zbd", "*.txt"}}}},
+        {"Leer||Alle|*.*", {{"Alle", {"*.*"}}}},
+        {"Alle|*.*|Rest", {{"Alle", {"*.*"}}}},
+        {"Nur eine Beschreibung", {}},
+        {"", {}},
+    };
+    for (const auto& [filter, expected] : cases) {
+        SCOPED_TRACE(filter);
+        EXPECT_EQ(forms::parseFileFilter(filter), expected);
+    }
+}
+
+// The callbacks a port makes into the components cannot let an exception out: each guards its
+// handler, so no port needs a guard of its own.
+static_assert(noexcept(std::declval<forms::TButton&>().Click()));
+static_assert(noexcept(std::declval<forms::TMenuItem&>().Click()));
+static_assert(noexcept(std::declval<forms::TTimer&>().Timer()));
+static_assert(noexcept(std::declval<forms::TPaintBox&>().DispatchPendingPaint()));
+static_assert(noexcept(std::declval<forms::TPaintBox&>().Paint()));
+static_assert(noexcept(std::declval<forms::TPaintBox&>().MouseDown(forms::TMouseButton::mbLeft, 0,
+                                                                   0, 0)));
+static_assert(noexcept(std::declval<forms::TForm&>().IsShortCut(0)));
+static_assert(noexcept(std::declval<forms::TForm&>().Close()));
+
+TEST(Guard, AnExceptionInAHandlerBecomesTheErrorBoxAndTheLoopGoesOn) {
+    headlessport::HeadlessPort port;
+    forms::TApplication application(port);
+    application.Title = "Zellbild";
+    forms::TButton button(nullptr);
+    int clicks = 0;
+    button.OnClick = [&clicks](forms::TObject*) {
+        ++clicks;
+        throw std::runtime_error("Kaputt");
+    };
+    button.Click();
+    button.Click();
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(port.messageBoxes().size(), 2u);
+    EXPECT_EQ(port.messageBoxes()[0].text, "Kaputt.");
+    EXPECT_EQ(port.messageBoxes()[0].icon, forms::MessageBoxIcon::Stop);
+}
+
+}  // namespace
+
+TEST(ScreenCentredPosition, CentresWhereTheWindowFitsAndKeepsItsCornerOnTheScreenWhereNot) {
+    struct Case {
+        const char* what;
+        TRect workArea;
+        int width;
+        int height;
+        forms::TPoint expected;
+    };
+    // The window with its frame is about 1016 x 758 pixels on a desktop with a window manager.
+    const std::vector<Case> cases = {
+        {"fits", {0, 0, 1280, 1024}, 1016, 758, {132, 133}},
+        {"an odd leftover splits to the left and top", {0, 0, 1025, 769}, 1016, 758, {4, 5}},
+        {"exactly as large as the area", {0, 0, 1016, 758}, 1016, 758, {0, 0}},
+        {"too high: the title bar at the top", {0, 0, 1024, 600}, 1016, 758, {4, 0}},
+        {"too high below a panel", {0, 32, 1024, 600}, 1016, 758, {4, 32}},
+        {"too wide and too high", {0, 0, 800, 600}, 1016, 758, {0, 0}},
+        {"too wide only", {0, 0, 800, 1024}, 1016, 758, {0, 133}},
+        {"too large on a screen left of the primary", {-1024, 0, 0, 600}, 1016, 758, {-1020, 0}},
+        {"on a second screen with an offset", {1280, 100, 2560, 1124}, 1016, 758, {1412, 233}},
+        {"a small box", {0, 0, 1024, 600}, 300, 120, {362, 240}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(forms::ScreenCentredPosition(entry.workArea, entry.width, entry.height),
+                  entry.expected);
+    }
+}

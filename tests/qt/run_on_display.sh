@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs a Qt test program on a private display server as players have one: X11 (Xvfb with openbox)
+# or Wayland (weston's headless backend).
+# usage: run_on_display.sh xcb|wayland [WIDTHxHEIGHT [DENSITY]] -- PROGRAM [ARGS...]
+# DENSITY is the X server's Xft.dpi (xcb) or the output's scale (wayland).
+set -euo pipefail
+
+platform=${1:?usage: run_on_display.sh xcb|wayland [WIDTHxHEIGHT [DENSITY]] -- PROGRAM [ARGS...]}
+shift
+size="" density=""
+[ "${1:-}" != -- ] && { size=$1; shift; }
+[ "${1:-}" != -- ] && { density=$1; shift; }
+[ "${1:-}" = -- ] || { echo "run_on_display.sh: -- and the program expected" >&2; exit 2; }
+shift
+
+source "$(dirname "$0")/../../tools/private_display.sh"
+work=$(mktemp -d)
+cleanup() {
+    end_private_display
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+case "$platform" in
+xcb) start_private_x_desktop "$work" "${size:-1280x1024}" "$density" ;;
+wayland) start_private_wayland "$work" "${size:-1280x1024}" "${density:-1}" ;;
+*)
+    echo "run_on_display.sh: unknown platform $platform" >&2
+    exit 2
+    ;;
+esac
+# Settings of the caller's desktop do not reach the private one.
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
+
+status=0
+"$@" || status=$?
+exit "$status"

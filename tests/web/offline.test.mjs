@@ -1,0 +1,194 @@
+// The site as an installable app in the browser: after one visit its service worker plays it
+// with the server stopped and the network off, and a new version's files replace the old ones
+// whole, never mixed with them. Other versions are the same build made into pages again by
+// make_pages.py with another version.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, cpSync, readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, describe, it } from 'node:test';
+import {
+  cellCentre, cellColour, launchBrowser, movesLabel, openGame, pressBoard, removeFolder, serveSite,
+  tempFolder, webDir,
+} from './support.mjs';
+
+// Chromium's own view of the manifest is asked for over its DevTools protocol, which Firefox has not.
+const chromium = (process.env.ZELLBILD_BROWSER || 'chromium') === 'chromium';
+const makePages = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'platform', 'ports', 'web', 'make_pages.py');
+const FILLED = [255, 192, 0];
+
+let browser;
+let folder;
+
+before(async () => {
+  folder = tempFolder();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  removeFolder(folder);
+});
+
+// The site of this build under another version, made by the build's own make_pages.py call.
+function siteOfVersion(version) {
+  const out = join(folder, version);
+  execFileSync('python3', [makePages, '@' + join(webDir, 'make_pages.args'), '--version', version, '--out', out]);
+  return join(out, 'site');
+}
+
+function cacheNameOf(site) {
+  return /var CACHE_NAME = '([^']+)'/.exec(readFileSync(join(site, 'service-worker.js'), 'utf8'))[1];
+}
+
+function cacheNames(page) {
+  return page.evaluate(() => caches.keys());
+}
+
+// Waits until the page is in the hands of a service worker whose cache is the given one.
+async function waitForOfflineCopy(page, name) {
+  await page.waitForFunction(async (expected) => navigator.serviceWorker.controller !== null &&
+    (await caches.keys()).includes(expected), { timeout: 20000, polling: 100 }, name);
+}
+
+// Asks the browser to look for a new worker now and waits for the end of its install: 'waiting'
+// when it is installed and waits for the old version's pages to close, 'none' when none is.
+function updateWorker(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});  // a failed install rejects in some browsers
+    const worker = registration.installing;
+    if (worker) {
+      await new Promise((done) => {
+        const settled = () => ['installed', 'activating', 'activated', 'redundant'].includes(worker.state);
+        worker.addEventListener('statechange', () => { if (settled()) done(); });
+        if (settled()) done();
+      });
+    }
+    return registration.waiting ? 'waiting' : 'none';
+  });
+}
+
+async function boardDrawn(page) {
+  await page.waitForFunction(() => Number(document.querySelector('canvas')?.dataset.frames) > 0, { timeout: 20000 });
+}
+
+// Width and height of a PNG from its header.
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString('latin1'), 'PNG');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+describe('the site as an installable app', () => {
+  it('plays with the server stopped and the network off after one visit', async () => {
+    const site = await serveSite(join(webDir, 'site'));
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await openGame(context, site.url);
+      const name = cacheNameOf(join(webDir, 'site'));
+      assert.match(name, /^zellbild-\d+(\.\d+)*-[0-9a-f]{16}$/);
+      await waitForOfflineCopy(page, name);
+      assert.deepEqual(await cacheNames(page), [name]);
+
+      await site.stop();
+      await page.setOfflineMode(true);
+      await page.reload();
+      await boardDrawn(page);
+      // A visit of its own, as the installed app starts, with the server still down.
+      const again = await openGame(context, site.url);
+      const target = cellCentre(3, 4);
+      await pressBoard(again, target.x, target.y, 'left');
+      assert.deepEqual(await cellColour(again, 3, 4), FILLED);
+      assert.equal(await movesLabel(again), 'Züge 1');
+      assert.deepEqual([...page.zellbildErrors, ...again.zellbildErrors], []);
+    } finally {
+      await context.close();
+      await site.stop();
+    }
+  });
+
+  it('is installable: its manifest and icons, also offline', async () => {
+    const site = await serveSite(join(webDir, 'site'));
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await openGame(context, site.url);
+      await waitForOfflineCopy(page, cacheNameOf(join(webDir, 'site')));
+      await site.stop();
+      const manifestUrl = await page.$eval('link[rel="manifest"]', (link) => link.href);
+      const manifest = await page.evaluate(async (url) => (await fetch(url)).json(), manifestUrl);
+      assert.equal(manifest.lang, 'de');
+      assert.equal(manifest.display, 'standalone');
+      assert.equal(new URL(manifest.start_url, manifestUrl).href, site.url);
+      assert.equal(new URL(manifest.scope, manifestUrl).href, site.url);
+      for (const field of ['name', 'short_name', 'description', 'theme_color', 'background_color']) {
+        assert.ok(typeof manifest[field] === 'string' && manifest[field].length > 0, field);
+      }
+      assert.match(manifest.description, /[äöüß]/, 'the description is German');
+      const icons = [];
+      for (const icon of manifest.icons) {
+        const bytes = Buffer.from(await page.evaluate(async (url) => [...new Uint8Array(await (await fetch(url)).arrayBuffer())],
+          new URL(icon.src, manifestUrl).href));
+        icons.push([icon.purpose, icon.sizes, pngSize(bytes).join('x')]);
+      }
+      assert.deepEqual(icons, [['any', '192x192', '192x192'], ['any', '512x512', '512x512'], ['maskable', '512x512', '512x512']]);
+      if (chromium) {
+        // Chromium's own judgement of the manifest; a context of its own counts as incognito,
+        // where Chromium installs nothing, which is no fault of the site.
+        const session = await page.createCDPSession();
+        assert.deepEqual((await session.send('Page.getAppManifest')).errors, []);
+        const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), []);
+      }
+    } finally {
+      await context.close();
+      await site.stop();
+    }
+  });
+
+  it("replaces the old version's cache with a new version's whole, and keeps the old one while a server is half updated", async () => {
+    const first = join(webDir, 'site');
+    const second = siteOfVersion('2.0-test');
+    // The server half way through an update: the new worker, but one file that is not yet its own.
+    const half = join(folder, 'half-updated');
+    cpSync(second, half, { recursive: true });
+    appendFileSync(join(half, 'zellbild.js'), '\n// changed\n');
+    const [firstName, secondName] = [cacheNameOf(first), cacheNameOf(second)];
+    assert.notEqual(firstName, secondName);
+    assert.match(secondName, /^zellbild-2\.0-test-/);
+
+    const site = await serveSite(first);
+    const context = await browser.createBrowserContext();
+    try {
+      let page = await openGame(context, site.url);
+      await waitForOfflineCopy(page, firstName);
+
+      site.folder = half;
+      assert.equal(await updateWorker(page), 'none');
+      assert.deepEqual(await cacheNames(page), [firstName]);
+
+      site.folder = second;
+      assert.equal(await updateWorker(page), 'waiting');
+      // The open page of the old version keeps its files.
+      assert.deepEqual((await cacheNames(page)).sort(), [firstName, secondName].sort());
+      await page.reload();
+      await boardDrawn(page);
+
+      // Once no page of the old version is open, the new one takes over and the old cache goes.
+      await page.close();
+      page = await openGame(context, site.url);
+      await page.waitForFunction(async (name) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === name;
+      }, { timeout: 20000, polling: 100 }, secondName);
+      await site.stop();
+      await page.setOfflineMode(true);
+      await page.reload();
+      await boardDrawn(page);
+      assert.deepEqual(page.zellbildErrors, []);
+    } finally {
+      await context.close();
+      await site.stop();
+    }
+  });
+});

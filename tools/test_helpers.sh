@@ -1,0 +1,82 @@
+# What the shell test scripts share (source this file): "ok"/"FAIL" lines with a count of the
+# failures, waiting for a condition, and the end of a run: the program, the private Wine prefix,
+# the private X server (tools/private_xvfb.sh) and the work folder.
+
+# What end_test_run ends, none yet; a script sets those it starts (see there).
+program_pid="" wineserver_pid="" xvfb_pid="" private_wine_prefix=""
+
+# begin_checks NAME: the failures are counted from here; NAME starts every pass and fail line.
+begin_checks() {
+    checks_name=$1
+    failures=0
+}
+pass() { echo "ok   $checks_name: $1"; }
+fail() {
+    echo "FAIL $checks_name: $1" >&2
+    failures=$((failures + 1))
+}
+check() {  # check DESCRIPTION COMMAND...: passes when the command succeeds
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+# end_checks [WHAT]: exits with status 1 when any check failed, saying how many (of WHAT).
+end_checks() {
+    if ((failures)); then
+        echo "$failures ${1:-$checks_name} check(s) failed" >&2
+        exit 1
+    fi
+}
+
+# wait_for SECONDS COMMAND...: until the command succeeds; status 2 from it means it never will.
+# The limit only keeps a broken run from hanging.
+wait_for() {
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        [ $? -ne 2 ] && ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
+# use_private_wine_prefix FOLDER: a Wine prefix of this script's own, without Mono or Gecko
+# install dialogs and without debug chatter; end_test_run ends every process in it. A WINEPREFIX
+# the caller had set is left alone.
+use_private_wine_prefix() {
+    private_wine_prefix=$1
+    export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    mkdir -p "$WINEPREFIX"
+}
+
+# The processes of the private Wine prefix, by process id; Wine's helpers (services, explorer,
+# winedevice) detach from the script and are found by the prefix in their environment.
+prefix_processes() {
+    local environ
+    for environ in /proc/[0-9]*/environ; do
+        { tr '\0' '\n' <"$environ"; } 2>/dev/null |
+            grep -q -x -F "WINEPREFIX=$private_wine_prefix" &&
+            basename "$(dirname "$environ")"
+    done
+    return 0
+}
+
+# end_test_run: the cleanup of a script on its exit (trap end_test_run EXIT). It ends what the
+# script started and noted in these variables, each left empty when there is none: program_pid
+# (the program under test), wineserver_pid (a wineserver the script started in the foreground),
+# xvfb_pid (start_private_xvfb), and removes the folder in `work`. The private Wine prefix's server
+# ends every process it serves, then itself; what is left of the prefix is killed.
+end_test_run() {
+    [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null || true
+    if [ -n "${private_wine_prefix:-}" ]; then
+        WINEPREFIX=$private_wine_prefix wineserver -k 2>/dev/null || true
+        [ -n "${wineserver_pid:-}" ] && wait "$wineserver_pid" 2>/dev/null || true
+        local leftover
+        leftover=$(prefix_processes || true)
+        [ -z "$leftover" ] || kill -KILL $leftover 2>/dev/null || true
+    fi
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    [ -n "${work:-}" ] && rm -rf "$work"
+    return 0
+}
