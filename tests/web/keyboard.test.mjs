@@ -67,7 +67,7 @@ describe('the board by keyboard', () => {
     { name: 'Shift+Space marks an empty cell', keys: ['Shift+ '], cursor: [1, 1], press: 'right', state: 'markiert' },
     { name: 'Space clears a marked cell', keys: [' '], cursor: [1, 1], press: 'left', state: 'leer' },
     { name: 'the context-menu key marks an empty cell', keys: ['ArrowRight', 'ContextMenu'], cursor: [2, 1], press: 'right', state: 'markiert', engines: ['chromium'] },
-    { name: 'Shift+F10 marks an empty cell', keys: ['ArrowRight', 'ArrowRight', 'Shift+F10'], cursor: [3, 1], press: 'right', state: 'markiert' },
+    { name: 'Shift+F10 marks an empty cell', keys: ['Home', 'ArrowRight', 'ArrowRight', 'Shift+F10'], cursor: [3, 1], press: 'right', state: 'markiert' },
     { name: 'Space fills a cell of the picture', keys: ['ArrowDown', ' '], cursor: [3, 2], press: 'left', state: 'gefüllt' },
   ].filter((step) => !step.engines || step.engines.includes(engine));
 

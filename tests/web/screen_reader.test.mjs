@@ -72,18 +72,33 @@ async function exposedGrid(page) {
       .filter((node) => ['columnheader', 'rowheader', 'gridcell'].includes(node.role))
       .map((node) => ({ role: node.role, name: node.name })));
     const focused = flatten(tree).filter((node) => node.focused).map((node) => `${node.role}:${node.name}`);
-    return { role: tree.role, name: tree.name, rows, focused };
+    // The cursor's cell is the grid's active descendant, which the snapshot leaves out: the
+    // DevTools protocol's node of the grid has it as a relation.
+    const session = await page.createCDPSession();
+    try {
+      const axNode = async (query) => (await session.send('Accessibility.getPartialAXTree', { ...query, fetchRelatives: false })).nodes[0];
+      const { root: documentNode } = await session.send('DOM.getDocument', { depth: 0 });
+      const { nodeId } = await session.send('DOM.querySelector', { nodeId: documentNode.nodeId, selector: '.zb-grid' });
+      const gridNode = await axNode({ nodeId });
+      const relation = (gridNode.properties || []).find((property) => property.name === 'activedescendant');
+      const cell = relation && await axNode({ backendNodeId: relation.value.relatedNodes[0].backendDOMNodeId });
+      const active = cell ? `${cell.role.value}:${cell.name.value}` : null;
+      return { role: tree.role, name: tree.name, rows, focused, active };
+    } finally {
+      await session.detach();
+    }
   }
   return page.evaluate(() => {
     const grid = document.querySelector('.zb-grid');
     const rows = Array.from(grid.querySelectorAll('[role="row"]')).map((row) => Array.from(row.children)
       .map((node) => ({ role: node.getAttribute('role'), name: node.textContent })));
-    const active = document.activeElement === grid && document.getElementById(grid.getAttribute('aria-activedescendant'));
+    const active = document.getElementById(grid.getAttribute('aria-activedescendant'));
     return {
       role: grid.getAttribute('role'),
       name: grid.getAttribute('aria-label'),
       rows,
-      focused: active ? [`${active.getAttribute('role')}:${active.textContent}`] : [],
+      focused: document.activeElement === grid ? [`grid:${grid.getAttribute('aria-label')}`] : [],
+      active: active ? `${active.getAttribute('role')}:${active.textContent}` : null,
     };
   });
 }
@@ -107,13 +122,13 @@ describe('the page for screen readers', () => {
       const hidden = await exposedGrid(page);
       assert.deepEqual([hidden.role, hidden.name], ['grid', 'Spielfeld']);
       assert.deepEqual(hidden.rows, expectedRows());
-      assert.deepEqual(hidden.focused, [], 'no cell is focused while the cursor is hidden');
+      assert.deepEqual([hidden.focused, hidden.active], [[], null], 'the grid has no focus and no cursor cell while the cursor is hidden');
       await pressKey(page, 'ArrowDown');
       await pressKey(page, 'ArrowRight');
       await pressKey(page, 'ArrowRight');
       await waitForCursor(page, [3, 1]);
       const shown = await exposedGrid(page);
-      assert.deepEqual(shown.focused, [`gridcell:${cellName(3, 1)}`]);
+      assert.deepEqual([shown.focused, shown.active], [['grid:Spielfeld'], `gridcell:${cellName(3, 1)}`]);
       // The canvas is the picture, and no more than that.
       assert.equal(await page.$eval('canvas', (canvas) => canvas.getAttribute('aria-hidden')), 'true');
     } finally {
@@ -217,16 +232,16 @@ describe('the page for screen readers', () => {
     { name: 'the board with the cursor shown', prepare: async (page) => {
       await pressKey(page, 'ArrowDown');
       await waitForCursor(page, [1, 1]);
-    } },
+    }, rules: ['aria-required-children', 'aria-required-parent', 'aria-valid-attr-value', 'button-name', 'landmark-one-main'] },
     { name: 'an error box open', prepare: async (page) => {
       await loadThroughChooser(page, writeGame(folder, 'reader-bad.zbd', '12x\r\n'));
       await waitForMessageBox(page);
-    } },
+    }, rules: ['aria-dialog-name', 'button-name'] },
     { name: 'the name dialog of a save open', prepare: async (page) => {
       await page.evaluate(() => { delete Window.prototype.showSaveFilePicker; delete window.showSaveFilePicker; });
       await (await component(page, 'Button1')).click();
       await page.waitForSelector('dialog[open] .zb-name');
-    } },
+    }, rules: ['button-name', 'label'] },
   ];
   for (const state of states) {
     it(`breaks no rule of axe-core with ${state.name}`, async () => {
@@ -236,11 +251,18 @@ describe('the page for screen readers', () => {
         await page.evaluate(axe.source);
         const violations = await page.evaluate(async () => {
           const results = await window.axe.run(document, { resultTypes: ['violations'] });
-          return results.violations.map((violation) => ({
-            rule: violation.id, impact: violation.impact, nodes: violation.nodes.map((node) => node.target.join(' ')),
-          }));
+          return {
+            found: results.violations.map((violation) => ({
+              rule: violation.id, impact: violation.impact, nodes: violation.nodes.map((node) => node.target.join(' ')),
+            })),
+            passed: results.passes.map((rule) => rule.id),
+          };
         });
-        assert.deepEqual(violations, []);
+        assert.deepEqual(violations.found, []);
+        // The rules that speak of what is shown ran and found it right.
+        for (const rule of state.rules) {
+          assert.ok(violations.passed.includes(rule), `axe-core checked ${rule}`);
+        }
       } finally {
         await page.close();
       }
