@@ -224,6 +224,34 @@ describe('the board by keyboard', () => {
     }
   });
 
+  it('presses a cell with Space during the reveal\'s wait, which counts and brings the board back', async () => {
+    const { page } = await openWithGame('reveal.zbd', freshGame);
+    // Cell (2, 2) of the solution is filled: orange while the solution shows on the empty board.
+    const revealed = () => page.$eval('canvas', (canvas) => {
+      const data = canvas.getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
+      return data[0] === 255 && data[1] === 192 && data[2] === 0;
+    });
+    try {
+      await page.focus('[data-name="D3"]');
+      const clicked = Date.now();
+      await pressKey(page, ' ');
+      await page.waitForFunction(() => {
+        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
+        return data[0] === 255 && data[1] === 192 && data[2] === 0;
+      }, { timeout: 1500, polling: 'raf' });
+      await pressKey(page, 'ArrowDown');
+      await pressKey(page, ' ');
+      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 1', { timeout: 1500 });
+      assert.ok(Date.now() - clicked < 2000, 'the press came during the wait');
+      await page.waitForFunction(() => document.querySelector('.zb-grid-news').textContent.startsWith('Zeile 1, Spalte 1'), { timeout: 1500 }).catch(() => {});
+      assert.equal(await revealed(), false, 'the board is back');
+      assert.deepEqual(await gridState(page), { focus: 'grid', cursor: [1, 1], news: 'Zeile 1, Spalte 1, gefüllt' });
+      assert.deepEqual(page.zellbildErrors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
   it('solves a game from the start to the solved message with the keyboard alone', async () => {
     const path = writeGame(folder, 'solve.zbd', freshGame);
     const page = await openGame(browser, url());

@@ -122,6 +122,12 @@ describe('the page for screen readers', () => {
       const hidden = await exposedGrid(page);
       assert.deepEqual([hidden.role, hidden.name], ['grid', 'Spielfeld']);
       assert.deepEqual(hidden.rows, expectedRows());
+      // Each element of a row stands in the column its aria-colindex says, so a browser counting
+      // the elements of a row and one reading their indices put a header over the same cells.
+      const misplaced = await page.$$eval('.zb-grid [role="row"]', (rows) => rows.flatMap((row, rowIndex) =>
+        Array.from(row.children).filter((cell, index) => Number(cell.getAttribute('aria-colindex')) !== index + 1 ||
+          Number(row.getAttribute('aria-rowindex')) !== rowIndex + 1).map((cell) => cell.id || cell.textContent)));
+      assert.deepEqual(misplaced, []);
       assert.deepEqual([hidden.focused, hidden.active], [[], null], 'the grid has no focus and no cursor cell while the cursor is hidden');
       await pressKey(page, 'ArrowDown');
       await pressKey(page, 'ArrowRight');
