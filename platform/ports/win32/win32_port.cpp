@@ -327,6 +327,7 @@ void Win32Port::createWindow(forms::TForm& form) {
     for (forms::TControl* child : form.Controls()) {
         controlWindows_.make(*child, window);
     }
+    controlWindows_.followHeadingLabels(form.Controls());
     startTimers(form, window);
 }
 
