@@ -210,11 +210,16 @@ class WinEventHook {
     HWINEVENTHOOK hook_;
 };
 
+long timesHeard(DWORD event, HWND window, LONG child) {
+    return static_cast<long>(
+        std::count_if(heardEvents.begin(), heardEvents.end(), [&](const WinEventRecord& record) {
+            return record.event == event && record.window == window &&
+                   record.object == OBJID_CLIENT && record.child == child;
+        }));
+}
+
 bool heard(DWORD event, HWND window, LONG child) {
-    return std::any_of(heardEvents.begin(), heardEvents.end(), [&](const WinEventRecord& record) {
-        return record.event == event && record.window == window && record.object == OBJID_CLIENT &&
-               record.child == child;
-    });
+    return timesHeard(event, window, child) > 0;
 }
 
 class ScreenReader : public ::testing::Test {
@@ -302,6 +307,10 @@ TEST_F(ScreenReader, TheFocusFollowsTheCursorAndAPressRenamesItsCell) {
     EXPECT_EQ(focusOf(*board), -1);  // the focus is on "Neues Spiel"
     program.key(VK_RIGHT);
     EXPECT_TRUE(pumpUntil([&] { return focusOf(*board) == 1; })) << focusOf(*board);
+    // The cell's focus is told once, after the system told the paint box's.
+    EXPECT_TRUE(pumpUntil([&] { return heard(EVENT_OBJECT_FOCUS, program.paintBox, 1); }));
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(timesHeard(EVENT_OBJECT_FOCUS, program.paintBox, 1), 1);
     for (int step = 0; step < 6; ++step) {
         program.key(VK_RIGHT);
     }
@@ -343,6 +352,15 @@ TEST_F(ScreenReader, TheFocusFollowsTheCursorAndAPressRenamesItsCell) {
     std::printf("     a screen reader reads the box \"%s\": \"%s\", its focus on \"%s\"\n",
                 clientObjectOf(box).name.c_str(), said.c_str(),
                 clientObjectOf(program.focusWindow()).name.c_str());
+
+    // Enter closes the box; the focus is back on the board, and on the cursor's cell once more.
+    const long focusEventsBefore = timesHeard(EVENT_OBJECT_FOCUS, program.paintBox, pressed);
+    program.key(VK_RETURN);
+    EXPECT_TRUE(pumpUntil([&] { return program.messageBox() == nullptr; }));
+    EXPECT_TRUE(pumpUntil([&] { return focusOf(*board) == pressed; })) << focusOf(*board);
+    EXPECT_TRUE(pumpUntil([&] {
+        return timesHeard(EVENT_OBJECT_FOCUS, program.paintBox, pressed) > focusEventsBefore;
+    })) << "no focus event for the cursor's cell after the box";
 }
 
 TEST_F(ScreenReader, TheButtonsLabelsAndRulesReadAsTheyShow) {

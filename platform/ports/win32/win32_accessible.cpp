@@ -436,11 +436,19 @@ void notifyGridChanged(HWND window, const forms::TCellGrid& grid,
             }
         }
     }
-    if (changes.CursorChanged && grid.CursorVisible() && GetFocus() == window) {
-        const long id = gridChildId(grid, grid.Cursor());
-        NotifyWinEvent(EVENT_OBJECT_SELECTION, window, OBJID_CLIENT, id);
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, id);
+    if (changes.CursorChanged) {
+        notifyCursorCellFocused(window, grid);
     }
+}
+
+bool notifyCursorCellFocused(HWND window, const forms::TCellGrid& grid) {
+    if (!grid.Active() || !grid.CursorVisible() || GetFocus() != window) {
+        return false;
+    }
+    const long id = gridChildId(grid, grid.Cursor());
+    NotifyWinEvent(EVENT_OBJECT_SELECTION, window, OBJID_CLIENT, id);
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, id);
+    return true;
 }
 
 }  // namespace win32port
