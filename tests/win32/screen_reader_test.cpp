@@ -1,7 +1,7 @@
 // A screen reader's view of the Windows program, from a process of its own through MSAA: the
 // board's table with its 100 named cells, the clues as their descriptions, the focus following
-// the board cursor, the WinEvents of a move and a press, the solved message's dialog, and the
-// window's buttons, labels and rules.
+// the board cursor, the WinEvents of a move and a press, the solved message's and an error's
+// boxes, and the window's buttons, labels and rules.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h: MSAA.
@@ -395,6 +395,32 @@ TEST_F(ScreenReader, TheButtonsLabelsAndRulesReadAsTheyShow) {
     EXPECT_EQ(rules.name, "Regeln");
     EXPECT_EQ(rules.role, ROLE_SYSTEM_TEXT);
     EXPECT_EQ(rules.value.rfind("Ziel es ist, die Zellen eines 10", 0), 0u) << rules.value;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenReaderErrorBox, AnErrorBoxIsReadWithItsTitleTextAndButton) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        // A saved game that is no saved game: the program tells so in an error box.
+        ProgramUnderTest program({"kein Spielstand"});
+        ASSERT_TRUE(program.running());
+        HWND box = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (box = program.messageBox()) != nullptr; }));
+        EXPECT_EQ(clientObjectOf(box).name, "Zellbild");
+        const std::string shown = ProgramUnderTest::boxText(box);
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(clientObjectOf(GetDlgItem(box, 0xFFFF)).name, shown);
+        ASSERT_TRUE(pumpUntil([&] { return program.focusWindow() != nullptr; }));
+        EXPECT_EQ(clientObjectOf(program.focusWindow()).name, "OK");
+        std::printf("     a screen reader reads the error box \"%s\": \"%s\"\n",
+                    clientObjectOf(box).name.c_str(), shown.c_str());
+        program.key(VK_RETURN);
+        EXPECT_TRUE(pumpUntil([&] { return program.messageBox() == nullptr; }));
+    }
+    CoUninitialize();
 }
 
 }  // namespace
