@@ -441,14 +441,13 @@ void notifyGridChanged(HWND window, const forms::TCellGrid& grid,
     }
 }
 
-bool notifyCursorCellFocused(HWND window, const forms::TCellGrid& grid) {
+void notifyCursorCellFocused(HWND window, const forms::TCellGrid& grid) {
     if (!grid.Active() || !grid.CursorVisible() || GetFocus() != window) {
-        return false;
+        return;
     }
     const long id = gridChildId(grid, grid.Cursor());
     NotifyWinEvent(EVENT_OBJECT_SELECTION, window, OBJID_CLIENT, id);
     NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, id);
-    return true;
 }
 
 }  // namespace win32port

@@ -89,7 +89,7 @@ void notifyGridChanged(HWND window, const forms::TCellGrid& grid,
                        const forms::TGridChanges& changes);
 
 // Tells the screen readers that the cursor's cell has the focus, if the cursor shows and its
-// paint box has the keyboard focus; true if it told them.
-bool notifyCursorCellFocused(HWND window, const forms::TCellGrid& grid);
+// paint box has the keyboard focus.
+void notifyCursorCellFocused(HWND window, const forms::TCellGrid& grid);
 
 }  // namespace win32port
