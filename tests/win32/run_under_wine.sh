@@ -57,7 +57,9 @@ wait_for 30 server_ready || { echo "wineserver did not start" >&2; exit 1; }
 echo "Preparing the Wine prefix (first start takes a while)..."
 wine wineboot -i >"$work/wineboot.log" 2>&1
 
-# The test programs first: the canvas, the text conversions and the file names.
+# The test programs first: the canvas, the text conversions and the file names, and those that
+# start the program themselves (ZELLBILD_EXE) to play it with keys and read it as a screen reader.
+export ZELLBILD_EXE=$exe
 for test_program in "${test_programs[@]}"; do
     if wine "$test_program"; then
         pass "$(basename "$test_program" .exe)"
