@@ -87,6 +87,14 @@ void drawFilledCell(TCanvas& canvas, BoardOrigin origin, int column, int row) {
                      kFilledCellCorner);
 }
 
+void drawCursor(TCanvas& canvas, BoardOrigin origin, int column, int row) {
+    canvas.Pen.Color = forms::clHighlight;
+    canvas.Pen.Width = kCursorPenWidth;
+    canvas.Brush.Style = forms::TBrushStyle::bsClear;
+    const forms::TRect frame = cursorFrame(origin, column, row);
+    canvas.Rectangle(frame.Left, frame.Top, frame.Right, frame.Bottom);
+}
+
 void drawRevealOverlay(TCanvas& canvas, BoardOrigin origin, const game::Grid& solutionGrid,
                        const game::Grid& playerGrid) {
     for (int c = 1; c <= game::kGridSize; ++c) {

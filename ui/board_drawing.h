@@ -20,6 +20,10 @@ void drawBoard(forms::TCanvas& canvas, BoardOrigin origin, const game::ClueSet& 
 // A filled cell: the player's, and the solution's in the reveal, look the same.
 void drawFilledCell(forms::TCanvas& canvas, BoardOrigin origin, int column, int row);
 
+// The board cursor on cell (column, row): a frame in the system's highlight colour, drawn over
+// the board.
+void drawCursor(forms::TCanvas& canvas, BoardOrigin origin, int column, int row);
+
 // The reveal's overlay over the board on the screen: a yellow circle on each cell filled in
 // error, then a filled cell on each cell of the solution, column by column.
 void drawRevealOverlay(forms::TCanvas& canvas, BoardOrigin origin, const game::Grid& solutionGrid,

@@ -83,6 +83,16 @@ constexpr forms::TRect revealCircle(BoardOrigin origin, int column, int row) {
     return centredInCell(origin, column, row, 16);
 }
 
+// The board cursor's frame in cell (column, row), drawn with a 2-pixel pen: the pen's second
+// pixel lies up and left of the outline, so the frame covers the two pixel lines just inside the
+// cell's grid lines, between them and a filled cell's square, and hides neither.
+constexpr int kCursorPenWidth = 2;
+constexpr forms::TRect cursorFrame(BoardOrigin origin, int column, int row) {
+    const int left = columnLeft(origin, column);
+    const int top = rowTop(origin, row);
+    return {left + 2, top + 2, left + kCellPitch, top + kCellPitch};
+}
+
 // Where a clue text goes: its right edge (the text is right-aligned there) and its top.
 struct ClueAnchor {
     int right;

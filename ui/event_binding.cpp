@@ -24,6 +24,7 @@ const std::vector<EventBinding> kEventBindings = {
     {"Button2", "OnClick", "Button2Click"},
     {"Pb1", "OnPaint", "p7ze"},
     {"Pb1", "OnMouseDown", "Pb1MD"},
+    {"Pb1", "OnCellPress", "Pb1KP"},
     {"Timer1", "OnTimer", "T1Timer"},
 };
 
@@ -51,7 +52,8 @@ const std::map<std::string_view, NotifyMethod>& notifyMethods() {
 }
 
 const std::map<std::string_view, MouseMethod>& mouseMethods() {
-    static const std::map<std::string_view, MouseMethod> methods = {{"Pb1MD", &Tfrotor::Pb1MD}};
+    static const std::map<std::string_view, MouseMethod> methods = {{"Pb1MD", &Tfrotor::Pb1MD},
+                                                                    {"Pb1KP", &Tfrotor::Pb1KP}};
     return methods;
 }
 
@@ -119,16 +121,22 @@ void bindEvents(Tfrotor& form, const std::vector<EventBinding>& table) {
             throw std::logic_error("the window design names an unknown component: " +
                                    std::string(binding.component));
         }
-        if (binding.event == "OnMouseDown") {
+        if (binding.event == "OnMouseDown" || binding.event == "OnCellPress") {
             auto* paintBox = dynamic_cast<TPaintBox*>(component);
             if (paintBox == nullptr) {
                 raiseUnknownEvent(binding);
             }
+            // A cell press carries the column and row where a mouse press has its pixel.
             const MouseMethod method = findMethod(mouseMethods(), binding.handler);
-            paintBox->OnMouseDown = [&form, method](TObject* sender, TMouseButton pressed,
-                                                    TShiftState shift, int x, int y) {
+            const TMouseEvent handler = [&form, method](TObject* sender, TMouseButton pressed,
+                                                        TShiftState shift, int x, int y) {
                 (form.*method)(sender, pressed, shift, x, y);
             };
+            if (binding.event == "OnMouseDown") {
+                paintBox->OnMouseDown = handler;
+            } else {
+                paintBox->Grid.OnCellPress = handler;
+            }
             continue;
         }
         TNotifyEvent& slot = notifyEvent(form, *component, binding);

@@ -124,6 +124,10 @@ void createDesign(Tfrotor& form) {
     form.P7 = panel(form.f_rotor, "P7", 225, 0, 783, 709, TAlign::alClient, clWhite);
     form.Pb1 = place(new TPaintBox(&form), form.P7, "Pb1", 0, 0, 783, 709);
     form.Pb1->Align = TAlign::alClient;
+    // The board's cells, for the keyboard cursor and the screen reader's table.
+    form.Pb1->Grid.Columns = game::kGridSize;
+    form.Pb1->Grid.Rows = game::kGridSize;
+    form.Pb1->Grid.Name = "Spielfeld";
 
     form.L1 = label(form.P2, "L1", 16, 128, 45, "Regeln");
     form.L1->ParentFont = false;

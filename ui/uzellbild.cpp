@@ -12,6 +12,7 @@
 #include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
 #include "savegame/savegame.h"
+#include "ui/board_description.h"
 #include "ui/board_drawing.h"
 #include "ui/board_geometry.h"
 #include "ui/event_binding.h"
@@ -44,6 +45,7 @@ game::PressButton pressButton(TMouseButton button) {
 Tfrotor::Tfrotor(TComponent* owner) : TForm(owner) {
     createDesign(*this);
     bindEvents(*this);
+    describeBoard(*this);
 }
 
 Tfrotor::~Tfrotor() = default;
@@ -85,12 +87,18 @@ void Tfrotor::p7B3C() {
 void Tfrotor::p7ze(TObject*) {
     const game::ClueSet solutionClues = game::buildClues(solutionGrid);
     {
+        const BoardOrigin origin = boardOrigin(Pb1->Width, Pb1->Height);
         TBitmap bitmap;
         bitmap.SetSize(Pb1->Width, Pb1->Height);
-        drawBoard(bitmap.Canvas(), boardOrigin(Pb1->Width, Pb1->Height), solutionClues, playerGrid);
+        drawBoard(bitmap.Canvas(), origin, solutionClues, playerGrid);
+        if (Pb1->Grid.CursorVisible()) {
+            drawCursor(bitmap.Canvas(), origin, Pb1->Grid.Cursor().Column, Pb1->Grid.Cursor().Row);
+        }
         Pb1->Canvas().Draw(0, 0, bitmap);
     }
     L39->SetCaption("Züge " + rtl::IntToStr(moves));
+    // A screen reader hears of the board as it is now, before a solved message can open.
+    Pb1->Grid.Painted();
 
     // The solved test. Switching the clock off first keeps a render nested in the steps below
     // from announcing the same game again.
@@ -109,9 +117,17 @@ void Tfrotor::Pb1MD(TObject* Sender, TMouseButton Button, TShiftState, int X, in
     int column = 0;
     int row = 0;
     if (cellAt(boardOrigin(Pb1->Width, Pb1->Height), X, Y, column, row)) {
+        Pb1->Grid.CellPressed({column, row});
         game::pressCell(*this, column, row, pressButton(Button));
     }
     p7ze(Sender);
+}
+
+void Tfrotor::Pb1KP(TObject* Sender, TMouseButton Button, TShiftState Shift, int Column, int Row) {
+    // The cursor's press is the mouse's press at the cell's centre: one press of Pb1MD, counted
+    // and scored alike.
+    const forms::TPoint centre = cellCentre(boardOrigin(Pb1->Width, Pb1->Height), Column, Row);
+    Pb1MD(Sender, Button, Shift, centre.X, centre.Y);
 }
 
 void Tfrotor::T1Timer(TObject*) {

@@ -52,7 +52,9 @@ class Tfrotor : public forms::TForm, public game::GameState {
     void p7ze(forms::TObject* Sender);        // render the board, then the solved test
     void p7B3C();                             // start a new puzzle
     void Pb1MD(forms::TObject* Sender, forms::TMouseButton Button, forms::TShiftState Shift, int X,
-               int Y);                          // a press on the board
+               int Y);  // a press on the board
+    void Pb1KP(forms::TObject* Sender, forms::TMouseButton Button, forms::TShiftState Shift,
+               int Column, int Row);            // a key of the board cursor pressed its cell
     void T1Timer(forms::TObject* Sender);       // clock tick: show the elapsed time
     void D2C(forms::TObject* Sender);           // help: correct one wrong cell, 5 s
     void D3C(forms::TObject* Sender);           // reveal the solution for 2 s, 10 s

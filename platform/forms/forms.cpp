@@ -35,6 +35,8 @@ TColor classicSystemColor(int index) {
     switch (index) {
         case 15:  // button face
             return 0xF0F0F0;
+        case 13:  // highlight: RGB 0, 120, 215
+            return 0xD77800;
         case 5:   // window
         case 14:  // highlight text
             return 0xFFFFFF;
@@ -48,6 +50,8 @@ TColor classicSystemColor(int index) {
 TColor Port::systemColor(int index) const {
     return classicSystemColor(index);
 }
+
+void Port::gridChanged(TPaintBox&, const TGridChanges&) {}
 
 TColor ColorToRGB(TColor color) {
     if ((color & clSystemColor) != clSystemColor) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clNavy = 0x800000;
 constexpr TColor clSystemColor = 0xFF000000;
 constexpr TColor clWindowText = clSystemColor | 8;
+constexpr TColor clHighlight = clSystemColor | 13;
 constexpr TColor clBtnFace = clSystemColor | 15;
 
 // The RGB value of a colour; system colours get the platform's current colours through the
@@ -56,7 +58,17 @@ constexpr std::uint16_t vkTab = 9;
 constexpr std::uint16_t vkReturn = 13;
 constexpr std::uint16_t vkEscape = 27;
 constexpr std::uint16_t vkSpace = 32;
+constexpr std::uint16_t vkPrior = 0x21;  // Page Up
+constexpr std::uint16_t vkNext = 0x22;   // Page Down
+constexpr std::uint16_t vkEnd = 0x23;
+constexpr std::uint16_t vkHome = 0x24;
+constexpr std::uint16_t vkLeft = 0x25;
+constexpr std::uint16_t vkUp = 0x26;
+constexpr std::uint16_t vkRight = 0x27;
+constexpr std::uint16_t vkDown = 0x28;
+constexpr std::uint16_t vkApps = 0x5D;  // the context-menu key
 constexpr std::uint16_t vkF1 = 0x70;
+constexpr std::uint16_t vkF10 = 0x79;
 
 // The shortcut of a key pressed with the Shift, Ctrl and Alt of a shift state (the mouse
 // buttons and the double-click flag play no part); 0, which names no shortcut, for a key code
@@ -298,6 +310,128 @@ class TListBox : public TWinControl {
     bool Sorted = false;
 };
 
+// A cell of a grid; column and row each count from 1.
+struct TGridCell {
+    int Column = 1;
+    int Row = 1;
+    bool operator==(const TGridCell&) const = default;
+};
+
+// What a key of the board cursor does.
+enum class TCursorAction {
+    Left,
+    Right,
+    Up,
+    Down,
+    FirstColumn,
+    LastColumn,
+    FirstRow,
+    LastRow,
+    PressLeft,   // a left press on the cursor's cell
+    PressRight,  // a right press on the cursor's cell
+    LeaveForward,
+    LeaveBackward,
+};
+
+// A key of the board cursor. The arrows bring the cursor up wherever the focus is, except in a
+// control that keeps its caret keys (the memo); the other keys act only while it is shown.
+struct TCursorKey {
+    std::uint16_t Key;
+    TShiftState Shift;  // exactly these of Shift, Ctrl and Alt
+    TCursorAction Action;
+    bool WithCursorOnly;
+};
+
+// Every key of the board cursor, for a port that must tell at once whether a key is the
+// program's (the page, which cannot ask the program while the key's event runs).
+const std::vector<TCursorKey>& CursorKeys();
+// The cursor key for a key and the Shift, Ctrl and Alt of a shift state; nullptr for none.
+const TCursorKey* FindCursorKey(std::uint16_t key, TShiftState shift);
+
+// Whether a control keeps the caret keys for itself (a memo, a list box): the arrows pressed in
+// it move its caret, not the board cursor.
+bool KeepsCaretKeys(const TControl* control);
+
+using TCellPressEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift,
+                                           int column, int row)>;
+
+// What changed of a grid for a screen reader since the port was last told.
+struct TGridChanges {
+    std::vector<TGridCell> RenamedCells;
+    bool HeadersChanged = false;
+    bool CursorChanged = false;  // shown, hidden or moved
+    // The cell a press went to since, whose new state is to be said.
+    std::optional<TGridCell> Pressed;
+};
+
+class TPaintBox;
+
+// The grid of cells a paint box shows (the board): the keyboard cursor that moves over it and
+// presses its cells, and what a screen reader is told about it. A paint box with no columns or
+// rows shows no grid and takes no keys.
+class TCellGrid {
+  public:
+    explicit TCellGrid(TPaintBox& paintBox) : paintBox_(paintBox) {}
+    TCellGrid(const TCellGrid&) = delete;
+    TCellGrid& operator=(const TCellGrid&) = delete;
+
+    int Columns = 0;
+    int Rows = 0;
+    std::string Name;  // of the table a screen reader sees
+    // The texts a screen reader is told: a cell's name, and the headers of a column and a row.
+    std::function<std::string(int column, int row)> OnCellName;
+    std::function<std::string(int column)> OnColumnHeader;
+    std::function<std::string(int row)> OnRowHeader;
+    // Where a cell lies on the paint box, for a screen reader's highlight and hit test.
+    std::function<TRect(int column, int row)> OnCellBounds;
+    // A key of the cursor pressed its cell.
+    TCellPressEvent OnCellPress;
+
+    bool Active() const { return Columns > 0 && Rows > 0; }
+    bool CursorVisible() const { return cursorVisible_; }
+    TGridCell Cursor() const { return cursor_; }
+
+    // A press (the mouse's or the cursor's) went to this cell: the cursor, shown or not, moves
+    // there, and the cell's new state is to be said once the grid has been drawn again.
+    void CellPressed(TGridCell cell);
+    // Shows the cursor and gives the paint box the keyboard focus; `focusBefore` (nullptr for
+    // none) gets the focus back when a mouse press hides the cursor.
+    void ShowCursor(TControl* focusBefore);
+    // Hides the cursor; with restoreFocus, and while the paint box still has the focus, the
+    // control that had it before the cursor appeared gets it back.
+    void HideCursor(bool restoreFocus);
+    // Carries out a cursor key's action while the cursor is shown; the Tab keys only hide it,
+    // the form then gives the focus on.
+    void Act(TCursorAction action, TShiftState shift);
+
+    // The texts a screen reader is told; an empty text where the program gives none and for a
+    // cell, column or row outside the grid.
+    std::string CellName(TGridCell cell) const noexcept;
+    std::string ColumnHeader(int column) const noexcept;
+    std::string RowHeader(int row) const noexcept;
+    // The cell's bounds on the paint box; empty where the program gives none.
+    TRect CellBounds(TGridCell cell) const noexcept;
+    // The cell of a point of the paint box, if a cell's bounds hold it.
+    std::optional<TGridCell> CellAt(int x, int y) const noexcept;
+
+    // The grid has been drawn: tells the port what changed for a screen reader since last time.
+    void Painted() noexcept;
+
+  private:
+    void moveCursor(TGridCell cell);
+
+    TPaintBox& paintBox_;
+    TGridCell cursor_;
+    bool cursorVisible_ = false;
+    TControl* focusBefore_ = nullptr;
+    std::optional<TGridCell> pressed_;
+    // What the port was told last.
+    std::vector<std::string> toldNames_;    // row by row
+    std::vector<std::string> toldHeaders_;  // columns, then rows
+    TGridCell toldCursor_;
+    bool toldCursorVisible_ = false;
+};
+
 class TPaintBox : public TControl {
   public:
     explicit TPaintBox(TComponent* owner);
@@ -318,6 +452,9 @@ class TPaintBox : public TControl {
     void Paint() noexcept;
     // A mouse button went down at (x, y) relative to the paint box.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) noexcept;
+
+    // The grid of cells it shows: the board cursor and the screen reader's table.
+    TCellGrid Grid{*this};
 
   private:
     CanvasDevice& device();
@@ -438,6 +575,15 @@ class TForm : public TWinControl {
     bool IsShortCut(TShortCut shortCut) noexcept;
     // Closes the window: the message loop ends once the handler in progress has returned.
     void Close() noexcept;
+    // A key went down in the window while `focused` had the keyboard focus (nullptr for none):
+    // the shortcuts come first, then the keys of the board cursor. True when the key was taken,
+    // so the focused control must not see it.
+    bool KeyDown(std::uint16_t key, TShiftState shift, TControl* focused) noexcept;
+    // A mouse button went down anywhere in the window, before the control under it sees the
+    // press: the board cursor goes, and the focus is left as it was before the cursor appeared.
+    void MouseButtonDown() noexcept;
+    // The paint box that shows a grid of cells (the board), or nullptr.
+    TPaintBox* GridPaintBox() const;
     // The tab-stop controls in tab order.
     std::vector<TWinControl*> TabOrderList() const;
 };

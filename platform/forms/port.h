@@ -9,6 +9,7 @@ namespace forms {
 
 class TControl;
 class TFileDialog;
+struct TGridChanges;
 class TForm;
 class TPaintBox;
 class TTimer;
@@ -153,6 +154,15 @@ class Port {
     // current theme, so that a high-contrast theme is followed. The default answers with the
     // classic values of the standard Windows theme, as a port without a theme of its own does.
     virtual TColor systemColor(int index) const;
+
+    // Gives a control the keyboard focus; nullptr gives it to the window itself. A paint box
+    // takes it although the Tab key never stops on it.
+    virtual void focusControl(TControl* control) = 0;
+    // The control that has the keyboard focus; nullptr when none of the window's has it.
+    virtual TControl* focusedControl() const = 0;
+    // What a screen reader is told about a paint box's grid of cells (its TCellGrid) changed:
+    // the port passes it on to the platform's accessibility interface.
+    virtual void gridChanged(TPaintBox& paintBox, const TGridChanges& changes);
 };
 
 }  // namespace forms

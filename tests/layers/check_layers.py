@@ -42,7 +42,7 @@ FAMILIES = [
     ("Qt", re.compile(r"^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9]+/.*)$")),
     ("Windows", re.compile(
         r"^(win[a-z0-9_]*|windowsx|commdlg|commctrl|shellapi|shlobj|shlwapi|shobjidl|objbase|ole2"
-        r"|oleauto|tchar|io|direct|process|fileapi|handleapi|processthreadsapi|synchapi"
+        r"|oleauto|oleacc|tchar|io|direct|process|fileapi|handleapi|processthreadsapi|synchapi"
         r"|errhandlingapi|libloaderapi|minwindef|windef|dwmapi|uxtheme|mmsystem|richedit|ws2tcpip"
         r"|wincrypt)\.h$", re.IGNORECASE)),
     ("Emscripten", re.compile(r"^emscripten(\.h|/.*)$")),

@@ -40,12 +40,23 @@ inline const std::vector<DrawingCase>& drawingRuleCases() {
     constexpr forms::TColor kRed = 0x0000FF;
     constexpr forms::TColor kOrange = 49407;  // the filled cell: RGB 255, 192, 0
     constexpr forms::TColor kYellow = 0x00FFFF;
+    constexpr forms::TColor kHighlight = 0xD77800;  // the board cursor's: RGB 0, 120, 215
     static const PenState kPen1{kBlack, 1};
     static const PenState kPen2{kBlack, 2};
     static const auto solid = [](forms::TColor color) {
         return BrushState{color, TBrushStyle::bsSolid};
     };
     static const BrushState kClear{kWhite, TBrushStyle::bsClear};
+    // A board cell from (0, 0) with its grid lines at 0 and 50, and the cursor's frame in it:
+    // a 2-pixel pen with a clear brush, bounds (2, 2, 50, 50).
+    static const auto cellWithCursor = [](CanvasDevice& d, const std::function<void()>& content) {
+        for (const int at : {0, 50}) {
+            d.line({at, 0}, {at, 56}, kPen1);
+            d.line({0, at}, {56, at}, kPen1);
+        }
+        content();
+        d.rectangle(TRect{2, 2, 50, 50}, PenState{kHighlight, 2}, kClear);
+    };
 
     static const std::vector<DrawingCase> cases = {
         {"1-pixel rectangle: outline from left to right - 1, fill inside",
@@ -138,6 +149,34 @@ inline const std::vector<DrawingCase>& drawingRuleCases() {
           {54, 27, kBlack},
           {55, 27, kWhite},
           {32, 50, kWhite}}},
+        {"the board cursor around a filled cell: inside the grid lines, outside the square",
+         [](CanvasDevice& d, const BitmapMaker&) {
+             cellWithCursor(d, [&d] {
+                 d.roundRect(TRect{3, 3, 48, 48}, 5, 5, kPen1, solid(kOrange));
+             });
+         },
+         {{0, 25, kBlack},    {1, 25, kHighlight},  {2, 25, kHighlight},  {3, 25, kBlack},
+          {25, 25, kOrange},  {47, 25, kBlack},     {48, 25, kHighlight}, {49, 25, kHighlight},
+          {50, 25, kBlack},   {25, 0, kBlack},      {25, 1, kHighlight},  {25, 2, kHighlight},
+          {25, 3, kBlack},    {25, 48, kHighlight}, {25, 49, kHighlight}, {25, 50, kBlack},
+          {1, 1, kHighlight}, {49, 49, kHighlight}, {1, 49, kHighlight},  {49, 1, kHighlight}}},
+        {"the board cursor around a red mark and on white: the cell keeps its inside",
+         [](CanvasDevice& d, const BitmapMaker&) {
+             cellWithCursor(d, [&d] { d.ellipse(TRect{20, 20, 30, 30}, kPen1, solid(kRed)); });
+         },
+         {{25, 25, kRed},
+          {20, 25, kBlack},
+          {10, 25, kWhite},
+          {3, 3, kWhite},
+          {47, 47, kWhite},
+          {1, 25, kHighlight},
+          {2, 25, kHighlight},
+          {48, 25, kHighlight},
+          {49, 25, kHighlight},
+          {25, 2, kHighlight},
+          {25, 49, kHighlight},
+          {0, 25, kBlack},
+          {50, 25, kBlack}}},
         {"a copy is placed by its corner and clipped at every edge",
          [](CanvasDevice& d, const BitmapMaker& makeBitmap) {
              const auto bitmap = makeBitmap(10, 10);

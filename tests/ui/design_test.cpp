@@ -271,6 +271,7 @@ TEST(WindowEvents, TheEventTableNamesEveryHandler) {
         {"Button2", "OnClick", "Button2Click"},
         {"Pb1", "OnPaint", "p7ze"},
         {"Pb1", "OnMouseDown", "Pb1MD"},
+        {"Pb1", "OnCellPress", "Pb1KP"},
         {"Timer1", "OnTimer", "T1Timer"},
     };
     EXPECT_EQ(table, expected);
@@ -367,6 +368,15 @@ TEST(WindowEvents, EachEventReachesItsHandler) {
          },
          [](WindowSession& s) {
              EXPECT_EQ(s.form->playerGrid(1, 1), game::kMarked);
+             EXPECT_EQ(s.form->moves, 2);
+         },
+         true},
+        {"Pb1.Grid.OnCellPress -> Pb1KP",
+         [](WindowSession& s) {
+             s.form->Pb1->Grid.OnCellPress(s.form->Pb1, TMouseButton::mbRight, 0, 4, 9);
+         },
+         [](WindowSession& s) {
+             EXPECT_EQ(s.form->playerGrid(4, 9), game::kMarked);
              EXPECT_EQ(s.form->moves, 2);
          },
          true},

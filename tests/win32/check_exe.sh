@@ -37,7 +37,7 @@ fi
 # Only DLLs that every Windows has; a mingw run-time DLL would make the program need more than
 # the bare system.
 grep "DLL Name:" "$work/private" | awk '{print tolower($3)}' | sort -u >"$work/dlls"
-unexpected=$(grep -v -x -E 'kernel32\.dll|user32\.dll|gdi32\.dll|comdlg32\.dll|comctl32\.dll|msvcrt\.dll|advapi32\.dll|shell32\.dll|api-ms-win-.*\.dll' "$work/dlls" || true)
+unexpected=$(grep -v -x -E 'kernel32\.dll|user32\.dll|gdi32\.dll|comdlg32\.dll|comctl32\.dll|ole32\.dll|oleacc\.dll|oleaut32\.dll|msvcrt\.dll|advapi32\.dll|shell32\.dll|api-ms-win-.*\.dll' "$work/dlls" || true)
 check "needs only system DLLs ($(tr '\n' ' ' <"$work/dlls"))" test -z "$unexpected"
 
 # The icon: group MAINICON with one 64 x 64 image of 256 colours (8 bits a pixel, with its mask).

@@ -32,7 +32,9 @@ start_private_wineserver "$work/wineserver.log"
 echo "Preparing the Wine prefix (first start takes a while)..."
 wine wineboot -i >"$work/wineboot.log" 2>&1
 
-# The test programs first: the canvas, the text conversions and the file names.
+# The test programs first: the canvas, the text conversions and the file names, and those that
+# start the program themselves (ZELLBILD_EXE) to play it with keys and read it as a screen reader.
+export ZELLBILD_EXE=$exe
 for test_program in "${test_programs[@]}"; do
     if wine "$test_program"; then
         pass "$(basename "$test_program" .exe)"

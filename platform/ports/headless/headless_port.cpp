@@ -149,17 +149,74 @@ void HeadlessPort::enqueue(Event event) {
 
 void HeadlessPort::postPress(forms::TPaintBox& box, forms::TMouseButton button, int x, int y,
                              forms::TShiftState shift) {
-    enqueue(
-        Event{true, nullptr, [&box, button, x, y, shift] { box.MouseDown(button, shift, x, y); }});
+    enqueue(Event{true, nullptr, [this, &box, button, x, y, shift] {
+                      if (form_ != nullptr) {
+                          form_->MouseButtonDown();
+                      }
+                      box.MouseDown(button, shift, x, y);
+                  }});
+}
+
+void HeadlessPort::postMousePress(forms::TWinControl& control) {
+    enqueue(Event{true, nullptr, [this, &control] {
+                      if (form_ != nullptr) {
+                          form_->MouseButtonDown();
+                      }
+                      // Buttons and the memo take the focus from a click, tab stops or not.
+                      if (dynamic_cast<forms::TButton*>(&control) != nullptr ||
+                          dynamic_cast<forms::TMemo*>(&control) != nullptr) {
+                          focus_ = &control;
+                      }
+                      if (auto* button = dynamic_cast<forms::TButton*>(&control)) {
+                          button->Click();
+                      }
+                  }});
 }
 
 void HeadlessPort::postKey(forms::TShortCut key) {
-    // Every key goes to the form's shortcuts before any control sees it.
+    // Every key goes to the form (its shortcuts and the board cursor) before the focused control.
     enqueue(Event{true, nullptr, [this, key] {
-                      if (form_ != nullptr) {
-                          form_->IsShortCut(key);
+                      const std::uint16_t code = forms::ShortCutKey(key);
+                      const forms::TShiftState shift = forms::ShortCutShiftState(key);
+                      if (form_ != nullptr && !form_->KeyDown(code, shift, focus_)) {
+                          keyForFocusedControl(code, shift);
                       }
                   }});
+}
+
+void HeadlessPort::keyForFocusedControl(std::uint16_t key, forms::TShiftState shift) {
+    if (form_ == nullptr) {
+        return;
+    }
+    if (key == forms::vkTab && (shift & (forms::ssCtrl | forms::ssAlt)) == 0) {
+        const std::vector<forms::TWinControl*> stops = form_->TabOrderList();
+        if (stops.empty()) {
+            return;
+        }
+        const auto at = std::find(stops.begin(), stops.end(), focus_);
+        const bool backwards = (shift & forms::ssShift) != 0;
+        if (at == stops.end()) {
+            focus_ = backwards ? stops.back() : stops.front();
+        } else if (backwards) {
+            focus_ = at == stops.begin() ? stops.back() : *(at - 1);
+        } else {
+            focus_ = at + 1 == stops.end() ? stops.front() : *(at + 1);
+        }
+        return;
+    }
+    if (key == forms::vkSpace && shift == 0) {
+        if (auto* button = dynamic_cast<forms::TButton*>(focus_)) {
+            button->Click();
+        }
+    }
+}
+
+void HeadlessPort::focusControl(forms::TControl* control) {
+    focus_ = control;
+}
+
+void HeadlessPort::gridChanged(forms::TPaintBox&, const forms::TGridChanges& changes) {
+    gridReports_.push_back(changes);
 }
 
 void HeadlessPort::postClick(forms::TButton& button) {
@@ -271,8 +328,13 @@ void HeadlessPort::createWindow(forms::TForm& form) {
     }
 }
 
-void HeadlessPort::showWindow(forms::TForm&) {
+void HeadlessPort::showWindow(forms::TForm& form) {
     visible_ = true;
+    // A window shown gives the focus to the first control of its tab order.
+    const std::vector<forms::TWinControl*> stops = form.TabOrderList();
+    if (focus_ == nullptr && !stops.empty()) {
+        focus_ = stops.front();
+    }
 }
 
 void HeadlessPort::runMessageLoop() {
@@ -313,6 +375,7 @@ void HeadlessPort::destroyWindow(forms::TForm& form) {
     if (&form == form_) {
         visible_ = false;
         form_ = nullptr;
+        focus_ = nullptr;
         queue_.clear();
         delayed_.clear();
         timerDue_.clear();

@@ -103,8 +103,15 @@ class HeadlessPort : public forms::Port {
     bool rasterise = false;
 
     // ---- Events the test puts in the queue; they are dispatched by processMessages.
+    // A mouse press on the paint box: the form hears of it first, as of every press.
     void postPress(forms::TPaintBox& box, forms::TMouseButton button, int x, int y,
                    forms::TShiftState shift = 0);
+    // A mouse press on another control: the form hears of it, a control that takes the focus
+    // from a click (a button, the memo) takes it, and a button is clicked.
+    void postMousePress(forms::TWinControl& control);
+    // A key (and its Shift, Ctrl and Alt) pressed while the focused control has the focus. What
+    // the form leaves goes on as a window system takes it: Tab moves to the next control of the
+    // tab order (Shift+Tab the previous), Space presses a focused button.
     void postKey(forms::TShortCut key);
     void postClick(forms::TButton& button);
     void postMenu(forms::TMenuItem& item);
@@ -131,6 +138,8 @@ class HeadlessPort : public forms::Port {
     bool quitRequested() const { return quitRequested_; }
     bool visible() const { return visible_; }
     int modalDepth() const { return modalDepth_; }
+    // Every report of a grid's changes for a screen reader, in order.
+    const std::vector<forms::TGridChanges>& gridReports() const { return gridReports_; }
     // The face of a paint box (created on first use); the port draws on it once the paint box is
     // on the window.
     RecordingDevice& screen(forms::TPaintBox& box);
@@ -152,6 +161,9 @@ class HeadlessPort : public forms::Port {
     void messageBox(const std::string& text, const std::string& caption,
                     forms::MessageBoxIcon icon) override;
     bool executeFileDialog(forms::TFileDialog& dialog) override;
+    void focusControl(forms::TControl* control) override;
+    forms::TControl* focusedControl() const override { return focus_; }
+    void gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) override;
 
   private:
     struct Event {
@@ -175,6 +187,8 @@ class HeadlessPort : public forms::Port {
     std::uint32_t untilNextDue(std::uint32_t limit) const;
     // Queues the ticks and delayed posts whose time has come.
     void queueDue();
+    // What the window system does with a key the form left.
+    void keyForFocusedControl(std::uint16_t key, forms::TShiftState shift);
 
     VirtualClock clock_{46000.5, 1000};  // some afternoon in 2025
     rtl::Clock* previousClock_;
@@ -185,6 +199,8 @@ class HeadlessPort : public forms::Port {
     std::map<forms::TPaintBox*, std::unique_ptr<RecordingDevice>> screens_;
     std::vector<MessageBoxRecord> messageBoxes_;
     forms::TForm* form_ = nullptr;
+    forms::TControl* focus_ = nullptr;
+    std::vector<forms::TGridChanges> gridReports_;
     std::size_t droppedInput_ = 0;
     bool quitRequested_ = false;
     bool visible_ = false;

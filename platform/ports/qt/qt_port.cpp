@@ -1,6 +1,7 @@
 // The Qt 6 Widgets port: native window and controls, message loop, timers, boxes and dialogs.
 #include "platform/ports/qt/qt_port.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/ports/qt/qt_accessible.h"
 #include "platform/ports/qt/qt_dialogs.h"
 #include "platform/ports/qt/qt_resident_pages.h"
 #include "platform/ports/qt/qt_screen_centre.h"
@@ -29,6 +31,16 @@ using forms::TForm;
 using forms::TPaintBox;
 
 namespace {
+
+// The board's table for screen readers, asked for by Qt for each widget. Installed once for the
+// process, however many ports the tests make.
+void installGridAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&gridAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
 
 // The window icon from its raw pixels. Loading it from an image file would make Qt probe every
 // image-format plugin (and load the JPEG library) before the first paint.
@@ -71,7 +83,9 @@ void useStyleWithoutOverflowIcon() {
 
 }  // namespace
 
-QtPort::QtPort(int& argc, char** argv) : keyFilter_(std::make_unique<KeyShortcutFilter>()) {
+QtPort::QtPort(int& argc, char** argv)
+    : keyFilter_(std::make_unique<KeyShortcutFilter>(
+          [this](const QWidget* widget) { return controlOf(widget); })) {
     if (QApplication::instance() == nullptr) {
         ownedApplication_ = std::make_unique<QApplication>(argc, argv);
     }
@@ -86,6 +100,7 @@ QtPort::QtPort(int& argc, char** argv) : keyFilter_(std::make_unique<KeyShortcut
     QApplication::setWindowIcon(programIcon());
     makeBackingStoresResident(*qApp);
     qApp->installEventFilter(keyFilter_.get());
+    installGridAccessibleFactory();
 }
 
 QtPort::~QtPort() {
@@ -102,6 +117,16 @@ QtPort::~QtPort() {
 QWidget* QtPort::widgetOf(const TComponent& component) const {
     const auto found = widgets_.find(&component);
     return found == widgets_.end() ? nullptr : found->second.data();
+}
+
+TControl* QtPort::controlOf(const QWidget* widget) const {
+    for (const auto& [component, native] : widgets_) {
+        if (native.data() == widget) {
+            // Every widget the port makes is a control's or a form's, and a form is a control.
+            return const_cast<TControl*>(dynamic_cast<const TControl*>(component));
+        }
+    }
+    return nullptr;
 }
 
 QMainWindow* QtPort::windowOf(const TForm& form) const {
@@ -363,12 +388,42 @@ forms::TColor QtPort::systemColor(int index) const {
         case 15:  // button face
             colour = palette.color(QPalette::Active, QPalette::Button);
             break;
+        case 13:  // highlight
+            colour = palette.color(QPalette::Active, QPalette::Highlight);
+            break;
         default:
             return forms::Port::systemColor(index);
     }
     return static_cast<forms::TColor>(colour.red()) |
            static_cast<forms::TColor>(colour.green()) << 8 |
            static_cast<forms::TColor>(colour.blue()) << 16;
+}
+
+void QtPort::focusControl(TControl* control) {
+    QWidget* widget = control != nullptr ? widgetOf(*control) : nullptr;
+    if (widget != nullptr) {
+        // Also a paint box, whose policy keeps Tab and clicks from giving it the focus.
+        widget->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* focus = QApplication::focusWidget()) {
+        focus->clearFocus();
+    }
+}
+
+void QtPort::gridChanged(TPaintBox& paintBox, const forms::TGridChanges& changes) {
+    auto* widget = dynamic_cast<PaintBoxWidget*>(widgetOf(paintBox));
+    // Nobody listens while no screen reader (or other assistive tool) has asked.
+    if (widget == nullptr || !QAccessible::isActive()) {
+        return;
+    }
+    if (auto* table =
+            dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(widget))) {
+        table->gridChanged(changes);
+    }
+}
+
+TControl* QtPort::focusedControl() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? controlOf(focus) : nullptr;
 }
 
 }  // namespace qtport

@@ -53,6 +53,12 @@ class QtPort final : public forms::Port {
                     forms::MessageBoxIcon icon) override;
     bool executeFileDialog(forms::TFileDialog& dialog) override;
     forms::TColor systemColor(int index) const override;
+    void focusControl(forms::TControl* control) override;
+    forms::TControl* focusedControl() const override;
+    void gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) override;
+
+    // The component whose native widget this is, or nullptr.
+    forms::TControl* controlOf(const QWidget* widget) const;
 
   private:
     void buildControls(const forms::TWinControl& parent, QWidget* parentWidget);

@@ -64,6 +64,28 @@ std::uint16_t virtualKeyOf(int key) {
     if (key == Qt::Key_Space) {
         return forms::vkSpace;
     }
+    switch (key) {
+        case Qt::Key_PageUp:
+            return forms::vkPrior;
+        case Qt::Key_PageDown:
+            return forms::vkNext;
+        case Qt::Key_End:
+            return forms::vkEnd;
+        case Qt::Key_Home:
+            return forms::vkHome;
+        case Qt::Key_Left:
+            return forms::vkLeft;
+        case Qt::Key_Up:
+            return forms::vkUp;
+        case Qt::Key_Right:
+            return forms::vkRight;
+        case Qt::Key_Down:
+            return forms::vkDown;
+        case Qt::Key_Menu:
+            return forms::vkApps;
+        default:
+            break;
+    }
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
         return static_cast<std::uint16_t>(key);  // Qt uses the ASCII codes, as Windows does
     }
@@ -197,12 +219,20 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 // ---- KeyShortcutFilter
 
 bool KeyShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if ((type != QEvent::KeyPress && !press) || !watched->isWidgetType()) {
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);
     const auto found = forms_.find(widget->window());
     if (found == forms_.end()) {
+        return false;
+    }
+    if (press) {
+        // A press a child ignores travels on to its parents and comes here again; the second
+        // time finds the cursor gone and changes nothing.
+        found->second->MouseButtonDown();
         return false;
     }
     // A key the focused control ignores travels on to its parents; it is offered once, on its
@@ -221,7 +251,9 @@ bool KeyShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
     if (virtualKey == 0) {
         return false;
     }
-    return found->second->IsShortCut(forms::ShortCut(virtualKey, shiftStateOf(key.modifiers())));
+    QWidget* focus = QApplication::focusWidget();
+    return found->second->KeyDown(virtualKey, shiftStateOf(key.modifiers()),
+                                  focus != nullptr ? controlOf_(focus) : nullptr);
 }
 
 // ---- The controls' widgets

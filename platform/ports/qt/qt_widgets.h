@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -25,6 +26,7 @@ class PaintBoxWidget final : public QWidget {
     PaintBoxWidget(forms::TPaintBox& box, int width, int height, QWidget* parent);
 
     ImageDevice& face() { return face_; }
+    forms::TPaintBox& box() { return box_; }
     // Posts the event that runs the paint box's pending paint from the loop.
     void postPendingPaint();
 
@@ -56,11 +58,16 @@ class FormWindow final : public QMainWindow {
     forms::TForm& form_;
 };
 
-// Offers every key pressed in a form's window to the form's shortcuts before the focused control
-// sees it: Enter starts a new game even on a focused button (which must not be pressed) and never
-// breaks a line in the memo. Keys pressed in a modal box or dialog belong to that box.
+// Offers every key pressed in a form's window to the form (its shortcuts and the board cursor)
+// before the focused control sees it: Enter starts a new game even on a focused button (which
+// must not be pressed) and never breaks a line in the memo. Tells the form of every mouse press
+// in its window before the control under the pointer sees it. Keys and presses in a modal box or
+// dialog belong to that box.
 class KeyShortcutFilter final : public QObject {
   public:
+    // controlOf finds the component of a widget (nullptr for none of the form's).
+    explicit KeyShortcutFilter(std::function<forms::TControl*(const QWidget*)> controlOf)
+        : controlOf_(std::move(controlOf)) {}
     void add(QWidget* window, forms::TForm& form) { forms_[window] = &form; }
     void remove(QWidget* window) { forms_.erase(window); }
 
@@ -68,6 +75,7 @@ class KeyShortcutFilter final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    std::function<forms::TControl*(const QWidget*)> controlOf_;
     std::map<const QWidget*, forms::TForm*> forms_;
 };
 

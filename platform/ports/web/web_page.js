@@ -1,7 +1,8 @@
 // The page side of the web port: the window's elements, the queue of events the program's loop
 // reads, the clock's format and the page's own notices; the board's text (web_page_text.js), the
-// board's input (web_page_pointer.js), the arrangement for small screens (web_page_arrange.js)
-// and the modal boxes and file dialogs (web_page_dialogs.js) come in as parts made here.
+// board's input (web_page_pointer.js), the arrangement for small screens (web_page_arrange.js),
+// the modal boxes and file dialogs (web_page_dialogs.js) and the board's grid for the keyboard
+// and screen readers (web_page_grid.js) come in as parts made here.
 var ZellbildPage = (function () {
   'use strict';
 
@@ -15,7 +16,8 @@ var ZellbildPage = (function () {
   var SHIFT = ZellbildPageContract.shift, ELEMENT = ZellbildPageContract.element;
   var EVENT_RECORD = ZellbildPageContract.eventRecord;
   var PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, TICK = EVENT.Tick,
-    WAKE = EVENT.Wake;
+    WAKE = EVENT.Wake,
+    POINTER_DOWN = EVENT.PointerDown;
 
   var queue = [];
   var waiter = null;           // resolves the program's wait
@@ -23,6 +25,8 @@ var ZellbildPage = (function () {
   var timers = new Map();      // component number -> interval handle
   var modal = { count: 0 };    // page dialogs and choosers open
   var shortcuts = new Set();
+  var cursorKeys = new Map();  // "key:shift" -> whether the key acts only while the cursor is shown
+  var boardGrid = zellbildBoardGrid();
   var page = { window: null, client: null, menuBar: null, board: null, width: 0, height: 0 };
 
   function cssColor(bgr) {
@@ -143,22 +147,64 @@ var ZellbildPage = (function () {
 
   var boardInput = zellbildBoardInput(keyShift, { button: BUTTON, shift: SHIFT });
 
+  // The component that has the keyboard focus (a paint box while its grid has it), or -1.
+  function focusedId() {
+    var active = document.activeElement;
+    var board = boardGrid.paintBoxOf(active);
+    if (board >= 0) return board;
+    var id = -1;
+    elements.forEach(function (candidate, number) {
+      if (candidate === active && candidate !== page.client) id = number;
+    });
+    return id;
+  }
+
+  // Gives the focus to a component (a paint box: its grid), or to none for -1.
+  function focusComponent(id) {
+    var target = boardGrid.gridElement(id) || elements.get(id);
+    if (target && target !== page.client) {
+      target.focus();
+    } else if (document.activeElement && document.activeElement.blur) {
+      document.activeElement.blur();
+    }
+  }
+
+  // Whether a key is the program's: the page must say so while the key's event runs, before the
+  // program reads it. The same rule as the program's: the window's shortcuts first (Enter on a
+  // focused button starts a new game and does not press the button, and never breaks a line in
+  // the memo), then the board cursor's keys: the arrows anywhere but in the memo, the others
+  // while the board's grid has the focus.
+  function takesKey(code) {
+    if (shortcuts.has(code)) return true;
+    if (!cursorKeys.has(code)) return false;
+    var active = document.activeElement;
+    if (cursorKeys.get(code)) return boardGrid.paintBoxOf(active) >= 0;
+    return !(active && (active.tagName === 'TEXTAREA' || active.tagName === 'SELECT'));
+  }
+
   function onKeyDown(event) {
     if (!page.window || modal.count > 0 || event.isComposing) return;
     var shift = keyShift(event);
-    if (!shortcuts.has(event.keyCode + ':' + shift)) return;
-    // The window's shortcuts come before the focused control: Enter on a focused button starts a
-    // new game and does not press the button, and never breaks a line in the memo.
+    if (!takesKey(event.keyCode + ':' + shift)) return;
     event.preventDefault();
     event.stopPropagation();
-    push({ kind: KEY, x: event.keyCode, shift: shift });
+    push({ kind: KEY, target: focusedId(), x: event.keyCode, shift: shift });
+  }
+
+  // Every press in the window, before the element under it sees it: the board cursor goes.
+  function onPointerDown(event) {
+    if (!page.window || modal.count > 0 || !page.window.contains(event.target)) return;
+    push({ kind: POINTER_DOWN });
   }
 
   function createWindow(id, name, caption, width, height, color) {
     document.title = caption;
     var win = document.createElement('div');
     win.className = 'zb-window';
-    win.setAttribute('role', 'application');
+    // The window is the page's main part, read as a document: a screen reader's reading keys
+    // reach its labels (the move count, the clock), where the role of an application would
+    // leave it only what takes the focus.
+    win.setAttribute('role', 'main');
     win.setAttribute('aria-label', caption);
     var menuBar = document.createElement('div');
     menuBar.className = 'zb-menubar';
@@ -180,8 +226,19 @@ var ZellbildPage = (function () {
     page.height = height;
     elements.set(id, client);
     window.addEventListener('keydown', onKeyDown, true);
+    window.addEventListener('pointerdown', onPointerDown, true);
     window.addEventListener('resize', layout);
     layout();
+  }
+
+  function addCursorKey(key, shift, withCursorOnly) {
+    cursorKeys.set(key + ':' + shift, withCursorOnly);
+  }
+
+  // A paint box that shows a grid of cells gets its grid beside its canvas.
+  function createGrid(id, name, columns, rows) {
+    var canvas = elements.get(id);
+    if (canvas) boardGrid.createGrid(id, canvas, name, columns, rows);
   }
 
   function addMenuItem(id, name, caption, visible, key, shift) {
@@ -381,7 +438,9 @@ var ZellbildPage = (function () {
     timers.forEach(function (handle) { clearInterval(handle); });
     timers.clear();
     window.removeEventListener('keydown', onKeyDown, true);
+    window.removeEventListener('pointerdown', onPointerDown, true);
     window.removeEventListener('resize', layout);
+    boardGrid.forgetGrids();
     if (page.window) page.window.remove();
     page.window = null;
     page.board = null;
@@ -505,6 +564,8 @@ var ZellbildPage = (function () {
     hasEvents: function () { return queue.length > 0; },
     post: function (kind, target) { push({ kind: kind, target: target }); },
     createWindow: createWindow, addMenuItem: addMenuItem, createControl: createControl,
+    addCursorKey: addCursorKey, createGrid: createGrid, describeGrid: boardGrid.describeGrid,
+    focusComponent: focusComponent, focusedId: focusedId,
     setBounds: setBounds, setLines: setLines, setTabIndex: setTabIndex, setCaption: setCaption, showWindow: showWindow,
     destroyWindow: destroyWindow, setTimer: setTimer, showPixels: showPixels,
     timePattern: timePattern, showNotice: showNotice

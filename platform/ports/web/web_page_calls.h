@@ -55,6 +55,23 @@ EM_JS(void, zb_create_control, (int id, int parentId, const char* name, int kind
                                UTF8ToString(fontName), fontHeight, bold !== 0, fontColor, color,
                                visible !== 0);
 });
+EM_JS(void, zb_add_cursor_key, (int key, int shift, int withCursorOnly), {
+    ZellbildPage.addCursorKey(key, shift, withCursorOnly !== 0);
+});
+EM_JS(void, zb_create_grid, (int id, const char* name, int columns, int rows), {
+    ZellbildPage.createGrid(id, UTF8ToString(name), columns, rows);
+});
+EM_JS(void, zb_describe_grid, (int id, const char* texts, int cursorColumn, int cursorRow,
+                               int pressedColumn, int pressedRow), {
+    ZellbildPage.describeGrid(id, UTF8ToString(texts), cursorColumn, cursorRow, pressedColumn,
+                              pressedRow);
+});
+EM_JS(void, zb_focus, (int id), {
+    ZellbildPage.focusComponent(id);
+});
+EM_JS(int, zb_focused, (), {
+    return ZellbildPage.focusedId();
+});
 EM_JS(void, zb_set_lines, (int id, const char* text, int readOnly, int wordWrap, int border), {
     ZellbildPage.setLines(id, UTF8ToString(text), readOnly !== 0, wordWrap !== 0, border !== 0);
 });

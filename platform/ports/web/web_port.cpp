@@ -83,7 +83,7 @@ std::string baseName(const std::string& path) {
 
 bool isInput(std::int32_t kind) {
     return kind == page::event::Press || kind == page::event::Key || kind == page::event::Click ||
-           kind == page::event::Menu;
+           kind == page::event::Menu || kind == page::event::PointerDown;
 }
 
 }  // namespace
@@ -130,6 +130,10 @@ void WebPort::createWindow(forms::TForm& form) {
     zb_create_window(formId, form.Name.c_str(), form.Caption().c_str(),
                      std::max(form.ClientWidth, 0), std::max(form.ClientHeight, 0),
                      forms::ColorToRGB(form.Color));
+    // The page tells at once whether a key is the program's; these are the board cursor's.
+    for (const forms::TCursorKey& key : forms::CursorKeys()) {
+        zb_add_cursor_key(key.Key, static_cast<int>(key.Shift), key.WithCursorOnly ? 1 : 0);
+    }
     if (form.Menu != nullptr) {
         for (forms::TMenuItem* item : form.Menu->Items) {
             // The page tells a shortcut's key at once, before the event reaches a control.
@@ -180,6 +184,11 @@ void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
         if (kind == page::element::Label || kind == page::element::Button) {
             captionChanged(*control);
         }
+        if (auto* paintBox = dynamic_cast<forms::TPaintBox*>(control);
+            paintBox != nullptr && paintBox->Grid.Active()) {
+            zb_create_grid(id, paintBox->Grid.Name.c_str(), paintBox->Grid.Columns,
+                           paintBox->Grid.Rows);
+        }
         if (auto* container = dynamic_cast<forms::TWinControl*>(control)) {
             buildControls(*container, id);
         }
@@ -221,9 +230,17 @@ void WebPort::dispatch(const page::EventRecord& event) {
             }
             break;
         case page::event::Key:
+            // The page took the key already (its default action is prevented), so what the
+            // form leaves goes nowhere.
             if (form_ != nullptr) {
-                form_->IsShortCut(forms::ShortCut(static_cast<std::uint16_t>(event.x),
-                                                  static_cast<forms::TShiftState>(event.shift)));
+                form_->KeyDown(static_cast<std::uint16_t>(event.x),
+                               static_cast<forms::TShiftState>(event.shift),
+                               dynamic_cast<forms::TControl*>(target));
+            }
+            break;
+        case page::event::PointerDown:
+            if (form_ != nullptr) {
+                form_->MouseButtonDown();
             }
             break;
         case page::event::Click:
@@ -436,6 +453,40 @@ void WebPort::deliverSaves() {
                        forms::MessageBoxIcon::Stop);
         }
     }
+}
+
+void WebPort::focusControl(forms::TControl* control) {
+    const auto found = control != nullptr ? ids_.find(control) : ids_.end();
+    zb_focus(found != ids_.end() ? found->second : -1);
+}
+
+forms::TControl* WebPort::focusedControl() const {
+    return dynamic_cast<forms::TControl*>(componentOf(zb_focused()));
+}
+
+void WebPort::gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) {
+    const auto found = ids_.find(&paintBox);
+    if (found == ids_.end()) {
+        return;
+    }
+    // The page compares the texts itself, so it is handed them all.
+    const forms::TCellGrid& grid = paintBox.Grid;
+    std::string texts;
+    for (int row = 1; row <= grid.Rows; ++row) {
+        for (int column = 1; column <= grid.Columns; ++column) {
+            texts += grid.CellName({column, row}) + '\n';
+        }
+    }
+    for (int column = 1; column <= grid.Columns; ++column) {
+        texts += grid.ColumnHeader(column) + '\n';
+    }
+    for (int row = 1; row <= grid.Rows; ++row) {
+        texts += grid.RowHeader(row) + '\n';
+    }
+    const bool cursor = grid.CursorVisible();
+    zb_describe_grid(found->second, texts.c_str(), cursor ? grid.Cursor().Column : 0,
+                     cursor ? grid.Cursor().Row : 0, changes.Pressed ? changes.Pressed->Column : 0,
+                     changes.Pressed ? changes.Pressed->Row : 0);
 }
 
 }  // namespace webport

@@ -37,6 +37,9 @@ class WebPort final : public forms::Port {
     void messageBox(const std::string& text, const std::string& caption,
                     forms::MessageBoxIcon icon) override;
     bool executeFileDialog(forms::TFileDialog& dialog) override;
+    void focusControl(forms::TControl* control) override;
+    forms::TControl* focusedControl() const override;
+    void gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) override;
 
   private:
     int idOf(forms::TComponent& component);

@@ -20,6 +20,9 @@ namespace {
 // loop and never inside WM_PAINT: the handler may open a message box and run nested loops, which
 // BeginPaint forbids.
 constexpr UINT kPendingPaintMessage = WM_APP + 1;
+// Posted to a paint box that got the focus: the screen readers hear of the cursor's cell after
+// the system has told them of the paint box's own focus, which comes with the focus change.
+constexpr UINT kTellCellFocusMessage = WM_APP + 2;
 
 // A single fixed border with the system menu and the close box only.
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -28,6 +31,8 @@ constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 }  // namespace
 
 Win32Port::Win32Port(HINSTANCE instance) : instance_(instance) {
+    // The screen readers' objects (WM_GETOBJECT) are handed out through COM, from this thread.
+    comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     // Loads the common controls of the manifest's version 6, so the controls take the visual style.
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -39,8 +44,24 @@ Win32Port::~Win32Port() {
     if (mainWindow_ != nullptr && IsWindow(mainWindow_)) {
         DestroyWindow(mainWindow_);
     }
+    while (!accessibles_.empty()) {
+        releaseAccessible(accessibles_.begin()->first);
+    }
     windows_.clear();
     unregisterWindowClasses(instance_);
+    if (comInitialised_) {
+        CoUninitialize();
+    }
+}
+
+void Win32Port::releaseAccessible(HWND window) {
+    const auto found = accessibles_.find(window);
+    if (found == accessibles_.end()) {
+        return;
+    }
+    found->second->disconnect();
+    found->second->Release();
+    accessibles_.erase(found);
 }
 
 LRESULT CALLBACK Win32Port::formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -237,6 +258,37 @@ LRESULT Win32Port::paintBoxMessage(HWND window, UINT message, WPARAM wParam, LPA
         case kPendingPaintMessage:
             paintBox->DispatchPendingPaint();
             return 0;
+        case WM_SETFOCUS:
+            // Where the cursor was shown by a key, its paint tells the cell's focus; where the
+            // focus comes back to the board with the cursor shown, nothing changed on the board
+            // and the cell is told from here.
+            cellFocusToTell_ = window;
+            PostMessageW(window, kTellCellFocusMessage, 0, 0);
+            break;
+        case kTellCellFocusMessage:
+            if (cellFocusToTell_ == window) {
+                cellFocusToTell_ = nullptr;
+                notifyCursorCellFocused(window, paintBox->Grid);
+            }
+            return 0;
+        case WM_GETOBJECT:
+            // A screen reader asks for the client area's object: the board's table. The id
+            // arrives sign-extended or not, depending on the caller.
+            if (static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+                paintBox->Grid.Active()) {
+                GridAccessible*& accessible = accessibles_[window];
+                if (accessible == nullptr) {
+                    accessible = new GridAccessible(window, *paintBox);
+                }
+                return LresultFromObject(__uuidof(IAccessible), wParam, accessible);
+            }
+            break;
+        case WM_DESTROY:
+            if (cellFocusToTell_ == window) {
+                cellFocusToTell_ = nullptr;
+            }
+            releaseAccessible(window);
+            break;
         case WM_LBUTTONDOWN:
             return mouseDown(forms::TMouseButton::mbLeft, false);
         case WM_LBUTTONDBLCLK:
@@ -294,6 +346,7 @@ void Win32Port::createWindow(forms::TForm& form) {
     for (forms::TControl* child : form.Controls()) {
         controlWindows_.make(*child, window);
     }
+    controlWindows_.followHeadingLabels(form.Controls());
     startTimers(form, window);
 }
 
@@ -331,6 +384,7 @@ void Win32Port::dispatch(MSG& message) {
     if (keyBeforeControls(message)) {
         return;
     }
+    noteMousePress(message);
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (windows_.formOf(root) != nullptr && IsDialogMessageW(root, &message)) {
         return;
@@ -350,8 +404,10 @@ bool Win32Port::keyBeforeControls(const MSG& message) {
     }
     const forms::TShiftState shift = keyboardShift();
     // Enter and Esc act for the whole window: a focused button must not be pressed by Enter, and
-    // the memo must not get a line break from it.
-    if (form->IsShortCut(forms::ShortCut(static_cast<std::uint16_t>(message.wParam), shift))) {
+    // the memo must not get a line break from it. The board cursor's keys come next; a key the
+    // form leaves goes to the focused control.
+    if (form->KeyDown(static_cast<std::uint16_t>(message.wParam), shift,
+                      windows_.controlOf(GetFocus()))) {
         return true;
     }
     // Tab follows the form's own tab order. IsDialogMessage would follow the windows' z-order,
@@ -364,6 +420,28 @@ bool Win32Port::keyBeforeControls(const MSG& message) {
         return true;
     }
     return false;
+}
+
+void Win32Port::noteMousePress(const MSG& message) {
+    switch (message.message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN:
+            break;
+        default:
+            return;
+    }
+    if (forms::TForm* form = message.hwnd != nullptr
+                                 ? windows_.formOf(GetAncestor(message.hwnd, GA_ROOT))
+                                 : nullptr) {
+        form->MouseButtonDown();
+    }
 }
 
 void Win32Port::moveFocus(forms::TForm& form, bool backwards) {
@@ -500,6 +578,30 @@ forms::TColor Win32Port::systemColor(int index) const {
     // The system's current colours, a high-contrast theme's included. COLORREF is 0x00BBGGRR,
     // as the component colours are.
     return static_cast<forms::TColor>(GetSysColor(index)) & 0xFFFFFF;
+}
+
+void Win32Port::focusControl(forms::TControl* control) {
+    HWND window = control != nullptr ? windowOf(*control) : nullptr;
+    if (window == nullptr) {
+        window = boxOwner();  // no control: the window itself
+    }
+    if (window != nullptr) {
+        // Also a paint box, which the Tab key passes by.
+        SetFocus(window);
+    }
+}
+
+void Win32Port::gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) {
+    if (HWND window = windowOf(paintBox)) {
+        if (changes.CursorChanged && cellFocusToTell_ == window) {
+            cellFocusToTell_ = nullptr;  // told now, with the cursor's change
+        }
+        notifyGridChanged(window, paintBox.Grid, changes);
+    }
+}
+
+forms::TControl* Win32Port::focusedControl() const {
+    return windows_.controlOf(GetFocus());
 }
 
 }  // namespace win32port

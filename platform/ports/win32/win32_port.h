@@ -9,6 +9,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/forms/port.h"
+#include "platform/ports/win32/win32_accessible.h"
 #include "platform/ports/win32/win32_canvas.h"
 #include "platform/ports/win32/win32_controls.h"
 #include "platform/ports/win32/win32_windows.h"
@@ -42,6 +43,9 @@ class Win32Port final : public forms::Port {
                     forms::MessageBoxIcon icon) override;
     bool executeFileDialog(forms::TFileDialog& dialog) override;
     forms::TColor systemColor(int index) const override;
+    void focusControl(forms::TControl* control) override;
+    forms::TControl* focusedControl() const override;
+    void gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) override;
 
     // The native window of a control, or nullptr before createWindow and after destroyWindow.
     HWND windowOf(const forms::TControl& control) const;
@@ -62,6 +66,8 @@ class Win32Port final : public forms::Port {
     HMENU buildMenu(forms::TForm& form);
     void dispatch(MSG& message);
     bool keyBeforeControls(const MSG& message);
+    // Tells the form of a mouse press in its window before the control under the pointer sees it.
+    void noteMousePress(const MSG& message);
     void moveFocus(forms::TForm& form, bool backwards);
     // The owner of message boxes and dialogs: the main window while it exists.
     HWND boxOwner() const;
@@ -81,6 +87,15 @@ class Win32Port final : public forms::Port {
     UINT_PTR nextTimerId_ = 1;
     UINT nextMenuCommand_ = 100;  // above IDOK and IDCANCEL, which IsDialogMessage may send
     bool quitRequested_ = false;
+    // The screen readers' tables of the paint boxes that were asked for one, by window; each
+    // holds one reference, given up when its window goes.
+    std::map<HWND, GridAccessible*> accessibles_;
+    void releaseAccessible(HWND window);
+    // The paint box that got the keyboard focus (by the cursor's key, back after a message box,
+    // or with its window active again) and whose cursor's cell, if shown, the screen readers have
+    // not yet been told of; nullptr when there is none.
+    HWND cellFocusToTell_ = nullptr;
+    bool comInitialised_ = false;
 };
 
 }  // namespace win32port

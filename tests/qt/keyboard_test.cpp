@@ -1,0 +1,171 @@
+// The board cursor on the Qt port with real key events through the window: the focus it takes and
+// gives back, its frame on the screen, its presses, the memo's caret keys, and a game solved with
+// the keyboard alone.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <vector>
+
+#include "tests/qt/qt_window_fixture.h"
+
+namespace {
+
+using namespace testing_support;
+
+class QtKeyboard : public QtWindowFixture {
+  protected:
+    // A key as the window system delivers it: to the window, which hands it to the focus widget.
+    void key(Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window().windowHandle(), pressed, modifiers);
+        port.processMessages();
+    }
+
+    // Takes the shown cursor to a cell with the keys alone.
+    void cursorTo(int column, int row) {
+        key(Qt::Key_Home);
+        key(Qt::Key_PageUp);
+        for (int c = 1; c < column; ++c) {
+            key(Qt::Key_Right);
+        }
+        for (int r = 1; r < row; ++r) {
+            key(Qt::Key_Down);
+        }
+    }
+
+    QRgb highlight() {
+        const forms::TColor bgr = port.systemColor(13);
+        return qRgb(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                    static_cast<int>((bgr >> 16) & 0xFF));
+    }
+
+    // A pixel of the frame's left edge in a cell, and one inside the cell.
+    static QPoint frameLeftEdge(int column, int row) {
+        return cellCentre(column, row) - QPoint(24, 0);
+    }
+};
+
+TEST_F(QtKeyboard, AnArrowTakesTheFocusToTheBoardAndShowsTheFrame) {
+    show();
+    ASSERT_EQ(QApplication::focusWidget(), &widget(*form->D8));
+    ASSERT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
+    key(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), &widget(*form->Pb1));
+    EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), highlight());
+    key(Qt::Key_Right);
+    EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
+    EXPECT_EQ(onScreen(frameLeftEdge(2, 1)), highlight());
+    EXPECT_EQ(form->moves, 0);
+}
+
+TEST_F(QtKeyboard, EachPressKeyIsOnePressOnTheCursorsCell) {
+    show();
+    key(Qt::Key_Down);
+    cursorTo(3, 4);
+    struct Step {
+        const char* what;
+        Qt::Key pressed;
+        Qt::KeyboardModifiers modifiers;
+        game::CellCode after;
+        QRgb centre;
+    };
+    const Step steps[] = {
+        {"Space fills", Qt::Key_Space, Qt::NoModifier, game::kFilled, kOrangePixel},
+        {"Space clears", Qt::Key_Space, Qt::NoModifier, game::kEmpty, kWhitePixel},
+        {"Shift+Space marks", Qt::Key_Space, Qt::ShiftModifier, game::kMarked, kRedPixel},
+        {"the context-menu key clears", Qt::Key_Menu, Qt::NoModifier, game::kEmpty, kWhitePixel},
+        {"the context-menu key marks", Qt::Key_Menu, Qt::NoModifier, game::kMarked, kRedPixel},
+        {"Shift+F10 clears", Qt::Key_F10, Qt::ShiftModifier, game::kEmpty, kWhitePixel},
+        {"Shift+F10 marks", Qt::Key_F10, Qt::ShiftModifier, game::kMarked, kRedPixel},
+    };
+    int moves = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        key(step.pressed, step.modifiers);
+        ++moves;
+        EXPECT_EQ(form->playerGrid(3, 4), step.after);
+        EXPECT_EQ(form->moves, moves);
+        EXPECT_EQ(onScreen(cellCentre(3, 4)), step.centre);
+        EXPECT_EQ(onScreen(frameLeftEdge(3, 4)), highlight());
+    }
+    EXPECT_EQ(widget(*form->L39).property("text").toString(), QStringLiteral("Züge %1").arg(moves));
+}
+
+TEST_F(QtKeyboard, TabLeavesTheBoardToNeuesSpielAndAPressGivesTheFocusBack) {
+    show();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &widget(*form->D3));
+    key(Qt::Key_Left);
+    ASSERT_EQ(QApplication::focusWidget(), &widget(*form->Pb1));
+    // A press on the board hides the frame and gives "Lösung" the focus again.
+    QTest::mouseClick(&widget(*form->Pb1), Qt::LeftButton, {}, cellCentre(6, 6));
+    port.processMessages();
+    EXPECT_EQ(QApplication::focusWidget(), &widget(*form->D3));
+    EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
+    EXPECT_EQ(form->playerGrid(6, 6), game::kFilled);
+    // The next arrow shows the cursor where that press went; Tab leaves the board for
+    // "Neues Spiel", and the Tab key then never comes back to the board.
+    key(Qt::Key_Up);
+    EXPECT_EQ(onScreen(frameLeftEdge(6, 6)), highlight());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &widget(*form->D8));
+    EXPECT_EQ(onScreen(frameLeftEdge(6, 6)), kWhitePixel);
+    std::vector<QWidget*> visited;
+    for (int step = 0; step < 6; ++step) {
+        key(Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), &widget(*form->Pb1)), 0);
+}
+
+TEST_F(QtKeyboard, TheArrowsMoveTheMemosCaretAndSpaceStillPressesAFocusedButton) {
+    show();
+    auto& memo = static_cast<QPlainTextEdit&>(widget(*form->p7M6));
+    memo.setFocus();
+    const int caret = memo.textCursor().position();
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), &memo);
+    EXPECT_GT(memo.textCursor().position(), caret);
+    EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
+
+    widget(*form->D2).setFocus();
+    const double startTime = form->startTime;
+    random.integers({0, 2});  // help's first try: (1, 3), a cell of picture 1
+    key(Qt::Key_Space);
+    EXPECT_TRUE(random.exhausted());
+    EXPECT_EQ(form->playerGrid(1, 3), game::kFilled);
+    EXPECT_LT(form->startTime, startTime);
+    EXPECT_EQ(form->moves, 0);
+}
+
+TEST_F(QtKeyboard, AGameIsSolvedWithTheKeyboardAlone) {
+    show();
+    std::vector<QString> boxes;
+    ModalAnswerer answerer([&](QWidget& modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+            boxes.push_back(box->text());
+            box->accept();
+        }
+    });
+    const game::Grid solution = form->solutionGrid;
+    key(Qt::Key_Down);
+    for (int row = 1; row <= game::kGridSize; ++row) {
+        for (int column = 1; column <= game::kGridSize; ++column) {
+            if (solution(column, row) == game::kFilled) {
+                cursorTo(column, row);
+                key(Qt::Key_Space);
+            }
+        }
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], QStringLiteral("Zellbild gelöst! %1 Punkte").arg(form->score));
+    EXPECT_EQ(form->playerGrid, solution);
+    EXPECT_FALSE(form->Timer1->Enabled());
+}
+
+}  // namespace
