@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Start-up time to the first painted window, peak memory and idle processor use of Zellbild, side
 # by side with a bare Qt 6 window of the same size that only fills itself (the floor of the
-# toolkit, bench/bare_qt_window.cpp) and with sgt-pattern (Debian's sgt-puzzles). All three run
-# in one session as on a logged-in desktop: a private Xvfb, one session bus (dbus-run-session)
+# toolkit, bench/bare_qt_window.cpp), the same window writing one word (the floor of a Qt window
+# that shows text: fontconfig's set-up and a font) and sgt-pattern (Debian's sgt-puzzles). All
+# run in one session as on a logged-in desktop: a private Xvfb, one session bus (dbus-run-session)
 # with the accessibility bus already up (at-spi-bus-launcher of at-spi2-core), and are started in
-# turn, round after round, so that a change of the machine's load falls on all three alike.
+# turn, round after round, so that a change of the machine's load falls on all alike.
 # Usage: bench/startup.sh [rounds] (default 7; needs xvfb, libx11-dev, libxext-dev, dbus,
 # at-spi2-core, sgt-puzzles and the packages of the bench preset; builds the program, the bare
 # window and the probe, bench/startup_probe.c, in the bench preset, optimised as the release
@@ -37,13 +38,15 @@ run_rounds() {
     size=$("$probe" 1500 0 "$zellbild" | grep -oE '[0-9]+x[0-9]+$' || true)
     [ -n "$size" ] || size=1008x728
     "$probe" 1500 0 "$bare" "${size%x*}" "${size#*x}" >/dev/null
+    "$probe" 1500 0 "$bare" --text "${size%x*}" "${size#*x}" >/dev/null
     "$probe" 1500 0 "$pattern" >/dev/null
-    local names=(zellbild bare-qt sgt-pattern)
-    local commands=("$zellbild" "$bare ${size%x*} ${size#*x}" "$pattern")
+    local names=(zellbild bare-qt bare-qt-text sgt-pattern)
+    local commands=("$zellbild" "$bare ${size%x*} ${size#*x}" "$bare --text ${size%x*} ${size#*x}"
+        "$pattern")
     for ((round = 0; round < rounds; ++round)); do
         # Each round starts with the next program, so that none always follows the same one.
-        for ((i = 0; i < 3; ++i)); do
-            name=$(((round + i) % 3))
+        for ((i = 0; i < ${#names[@]}; ++i)); do
+            name=$(((round + i) % ${#names[@]}))
             # Helpers of the session talk on the same output; only the probe's figures count.
             # shellcheck disable=SC2086 # the bare window's command carries its size
             "$probe" 3000 "$idle_seconds" ${commands[$name]} |
@@ -93,11 +96,11 @@ summary() {  # program column
             END { if (NR) printf "%s %s %s %s %s %d\n", at(0.5), at(0.25), at(0.75), v[1], v[NR], NR }'
 }
 
-echo "$rounds rounds, the three programs in turn; idle processor use over ${idle_seconds} s after start-up"
+echo "$rounds rounds, the programs in turn; idle processor use over ${idle_seconds} s after start-up"
 echo "load average (1, 5, 15 min) before: $load_before, after: $load_after; $(nproc) processors"
 printf '%-12s %9s %17s %17s %10s %10s %5s\n' program "paint ms" "quartiles" "range" "peak kB" \
     "idle %cpu" runs
-for name in zellbild bare-qt sgt-pattern; do
+for name in zellbild bare-qt bare-qt-text sgt-pattern; do
     read -r median q1 q3 low high count < <(summary "$name" 2)
     printf '%-12s %9.1f %8.1f-%-8.1f %8.1f-%-8.1f %10s %10s %5s\n' "$name" "$median" "$q1" "$q3" \
         "$low" "$high" "$(summary "$name" 3 | cut -d' ' -f1)" \
@@ -105,6 +108,7 @@ for name in zellbild bare-qt sgt-pattern; do
 done
 z=$(summary zellbild 2 | cut -d' ' -f1)
 b=$(summary bare-qt 2 | cut -d' ' -f1)
+t=$(summary bare-qt-text 2 | cut -d' ' -f1)
 p=$(summary sgt-pattern 2 | cut -d' ' -f1)
-awk -v z="$z" -v b="$b" -v p="$p" 'BEGIN {
-    printf "start-up of zellbild: %.2f of the bare Qt window, %.2f of sgt-pattern\n", z / b, z / p }'
+awk -v z="$z" -v b="$b" -v t="$t" -v p="$p" 'BEGIN {
+    printf "start-up of zellbild: %.2f of the bare Qt window, %.2f of the bare window with one word, %.2f of sgt-pattern\n", z / b, z / t, z / p }'
