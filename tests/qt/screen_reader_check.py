@@ -82,7 +82,8 @@ def find_application():
     return None
 
 
-def key(window_id, name):
+def key(name):
+    """A key pressed on the keyboard: it goes to the window with the input focus."""
     subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
 
 
@@ -161,41 +162,54 @@ def main():
         window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zellbild$"],
                                    check=True, capture_output=True, text=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
-        pump(2)
-        key(window_id, "Right")
+        check(pump(10, lambda: window.getState().contains(pyatspi.STATE_ACTIVE)),
+              "the window is the active one")
+        key("Right")
         pump(10, lambda: focused_cell() == (1, 1))
         check(focused_cell() == (1, 1), "the first arrow focuses cell (1, 1)")
         for _ in range(6):
-            key(window_id, "Right")
-        key(window_id, "Down")
-        key(window_id, "Down")
-        pump(10, lambda: focused_cell() == (7, 3))
+            key("Right")
+        key("Down")
+        key("Down")
+
+        # An event is sent before the answers to the questions asked after it, but the listener
+        # sees it only once the loop has run again: the waits ask for both.
+        def focus_event_for(name):
+            return any(kind.startswith("object:state-changed:focused") and source is not None
+                       and source.name == name for kind, source in events)
+
+        pump(10, lambda: focused_cell() == (7, 3) and focus_event_for(cell_name(7, 3, PLAYER)))
         check(focused_cell() == (7, 3), "the focused cell follows the cursor to (7, 3)")
-        focus_events = [source for kind, source in events
-                        if kind.startswith("object:state-changed:focused") and source is not None
-                        and source.name == cell_name(7, 3, PLAYER)]
-        check(bool(focus_events), "a focus event for the cell 'Zeile 3, Spalte 7, leer'")
+        check(focus_event_for(cell_name(7, 3, PLAYER)),
+              "a focus event for the cell 'Zeile 3, Spalte 7, leer'")
 
         del events[:]
         pressed = table.getAccessibleAt(2, 6)
-        key(window_id, "space")
+        key("space")
         solved_name = "Zeile 3, Spalte 7, gefüllt"
 
         def solved_box():
-            for child in app:
-                if child is None or child is window:
-                    continue
-                for node in descendants(child, 200):
-                    if node.name.startswith("Zellbild gelöst! "):
-                        return child, node.name
+            try:
+                for child in app:
+                    if child is None or child == window:
+                        continue
+                    for node in descendants(child, 200):
+                        if node.name.startswith("Zellbild gelöst! "):
+                            return child, node.name
+            except GLib.Error:  # the box went away while it was being read
+                pass
             return None
 
-        pump(20, lambda: solved_box() is not None)
+        def renamed(name):
+            return any(kind.startswith("object:property-change:accessible-name")
+                       and source is not None and source.name == name for kind, source in events)
+
+        pump(20, lambda: solved_box() is not None and renamed(solved_name))
         check(pressed.name == solved_name, f"Space fills the cell: its name is now {solved_name!r}")
-        renamed = [source for kind, source in events
-                   if kind.startswith("object:property-change:accessible-name")
-                   and source is not None and source.name == solved_name]
-        check(bool(renamed), "a name-change event for the pressed cell")
+        check(renamed(solved_name), "a name-change event for the pressed cell")
+        labels = [node.name for node in descendants(window)
+                  if node.getRole() == pyatspi.ROLE_LABEL]
+        check("Züge 6" in labels, f"the press counts as a move: 'Züge 6' (labels {labels})")
         box = solved_box()
         if check(box is not None, "the solved message is on the bus"):
             dialog, text = box
@@ -204,12 +218,17 @@ def main():
             check(dialog.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG),
                   f"as a dialog ({dialog.getRoleName()})")
             print(f"     a screen reader reads: {dialog.name!r} {dialog.getRoleName()}, {text!r}")
-        key(window_id, "Return")
-        pump(5)
-        key(window_id, "Escape")
+        # Enter closes the box; Esc, pressed while the box were still open, would close the box
+        # instead of ending the program.
+        key("Return")
+        check(pump(20, lambda: solved_box() is None), "Enter closes the solved message")
+        check(pump(10, lambda: focused_cell() == (7, 3)),
+              "then the focus is back on the pressed cell")
+        key("Escape")
         try:
             process.wait(30)
-            check(True, "Esc ends the program")
+            check(process.returncode == 0,
+                  f"Esc ends the program, which exits with 0 ({process.returncode})")
         except subprocess.TimeoutExpired:
             check(False, "Esc ends the program")
     finally:
