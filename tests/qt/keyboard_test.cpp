@@ -51,10 +51,10 @@ class QtKeyboard : public QtWindowFixture {
 
 TEST_F(QtKeyboard, AnArrowTakesTheFocusToTheBoardAndShowsTheFrame) {
     show();
-    ASSERT_EQ(QApplication::focusWidget(), &widget(*form->D8));
+    ASSERT_EQ(keyboardFocus(window()), &widget(*form->D8));
     ASSERT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
     key(Qt::Key_Right);
-    EXPECT_EQ(QApplication::focusWidget(), &widget(*form->Pb1));
+    EXPECT_EQ(keyboardFocus(window()), &widget(*form->Pb1));
     EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), highlight());
     key(Qt::Key_Right);
     EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
@@ -99,13 +99,13 @@ TEST_F(QtKeyboard, TabLeavesTheBoardToNeuesSpielAndAPressGivesTheFocusBack) {
     show();
     key(Qt::Key_Tab);
     key(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), &widget(*form->D3));
+    ASSERT_EQ(keyboardFocus(window()), &widget(*form->D3));
     key(Qt::Key_Left);
-    ASSERT_EQ(QApplication::focusWidget(), &widget(*form->Pb1));
+    ASSERT_EQ(keyboardFocus(window()), &widget(*form->Pb1));
     // A press on the board hides the frame and gives "Lösung" the focus again.
     QTest::mouseClick(&widget(*form->Pb1), Qt::LeftButton, {}, cellCentre(6, 6));
     port.processMessages();
-    EXPECT_EQ(QApplication::focusWidget(), &widget(*form->D3));
+    EXPECT_EQ(keyboardFocus(window()), &widget(*form->D3));
     EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
     EXPECT_EQ(form->playerGrid(6, 6), game::kFilled);
     // The next arrow shows the cursor where that press went; Tab leaves the board for
@@ -113,12 +113,12 @@ TEST_F(QtKeyboard, TabLeavesTheBoardToNeuesSpielAndAPressGivesTheFocusBack) {
     key(Qt::Key_Up);
     EXPECT_EQ(onScreen(frameLeftEdge(6, 6)), highlight());
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &widget(*form->D8));
+    EXPECT_EQ(keyboardFocus(window()), &widget(*form->D8));
     EXPECT_EQ(onScreen(frameLeftEdge(6, 6)), kWhitePixel);
     std::vector<QWidget*> visited;
     for (int step = 0; step < 6; ++step) {
         key(Qt::Key_Tab);
-        visited.push_back(QApplication::focusWidget());
+        visited.push_back(keyboardFocus(window()));
     }
     EXPECT_EQ(std::count(visited.begin(), visited.end(), &widget(*form->Pb1)), 0);
 }
@@ -129,7 +129,7 @@ TEST_F(QtKeyboard, TheArrowsMoveTheMemosCaretAndSpaceStillPressesAFocusedButton)
     memo.setFocus();
     const int caret = memo.textCursor().position();
     key(Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), &memo);
+    EXPECT_EQ(keyboardFocus(window()), &memo);
     EXPECT_GT(memo.textCursor().position(), caret);
     EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
 

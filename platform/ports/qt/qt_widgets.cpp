@@ -211,9 +211,11 @@ bool KeyShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
     if (virtualKey == 0) {
         return false;
     }
-    QWidget* focus = QApplication::focusWidget();
-    return found->second->KeyDown(virtualKey, shiftStateOf(key.modifiers()),
-                                  focus != nullptr ? controlOf_(focus) : nullptr);
+    // The control the key is for is that first receiver: where no window is active (as under
+    // that compositor) the application has no focus widget at all.
+    return found->second->KeyDown(
+        virtualKey, shiftStateOf(key.modifiers()),
+        firstReceiver != widget->window() ? controlOf_(firstReceiver) : nullptr);
 }
 
 // ---- The controls' widgets
