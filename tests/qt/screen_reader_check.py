@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Walks the Qt program's accessibility tree over AT-SPI as a screen reader does: the window, the
 buttons and labels, the board's table with its 100 named cells and the clues as headers, the
-focused cell following the board cursor, the name change a key press makes, and the solved
-message. Runs inside a D-Bus session on an X server (screen_reader_check.sh sets both up).
+cells' places and the name change a mouse press makes, the focused cell following the board
+cursor, the new state a key press announces, and the solved message. Runs inside a D-Bus session on an X server (screen_reader_check.sh sets both up).
 
 usage: screen_reader_check.py PROGRAM SAVED_GAME
 The saved game is the one screen_reader_check.sh writes: one cell, (7, 3), short of solved.
@@ -159,6 +159,19 @@ def main():
             return None
 
         check(focused_cell() is None, "no cell is focused before an arrow key")
+
+        def renamed(name):
+            return any(kind.startswith("object:property-change:accessible-name")
+                       and source is not None and source.name == name for kind, source in events)
+
+        # A right click in the middle of cell (1, 1), where the screen reader says it is.
+        extents = table.getAccessibleAt(0, 0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        check(extents.width > 10 and extents.height > 10, f"cell (1, 1) has a place ({extents})")
+        subprocess.run(["xdotool", "mousemove", str(extents.x + extents.width // 2),
+                        str(extents.y + extents.height // 2), "click", "3"], check=True)
+        marked = "Zeile 1, Spalte 1, markiert"
+        check(pump(10, lambda: renamed(marked)), f"a click renames the cell: {marked!r}")
+        PLAYER[0] = "2" + PLAYER[0][1:]
         window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zellbild$"],
                                    check=True, capture_output=True, text=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
@@ -184,7 +197,6 @@ def main():
               "a focus event for the cell 'Zeile 3, Spalte 7, leer'")
 
         del events[:]
-        pressed = table.getAccessibleAt(2, 6)
         key("space")
         solved_name = "Zeile 3, Spalte 7, gefüllt"
 
@@ -200,16 +212,15 @@ def main():
                 pass
             return None
 
-        def renamed(name):
-            return any(kind.startswith("object:property-change:accessible-name")
-                       and source is not None and source.name == name for kind, source in events)
-
-        pump(20, lambda: solved_box() is not None and renamed(solved_name))
-        check(pressed.name == solved_name, f"Space fills the cell: its name is now {solved_name!r}")
-        check(renamed(solved_name), "a name-change event for the pressed cell")
+        pump(20, lambda: solved_box() is not None and focus_event_for(solved_name))
+        check(table.getAccessibleAt(2, 6).name == solved_name,
+              f"Space fills the cell: its name is now {solved_name!r}")
+        # The screen reader presents the object that takes the focus: the pressed cell comes
+        # again as a new object with its new name.
+        check(focus_event_for(solved_name), f"a focus event says the new state: {solved_name!r}")
         labels = [node.name for node in descendants(window)
                   if node.getRole() == pyatspi.ROLE_LABEL]
-        check("Züge 6" in labels, f"the press counts as a move: 'Züge 6' (labels {labels})")
+        check("Züge 7" in labels, f"the press counts as a move: 'Züge 7' (labels {labels})")
         box = solved_box()
         if check(box is not None, "the solved message is on the bus"):
             dialog, text = box

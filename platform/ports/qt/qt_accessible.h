@@ -68,6 +68,9 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
   private:
     // The cells, then the column headers, then the row headers, made on first demand.
     void makeItems() const;
+    std::size_t cellIndex(forms::TGridCell cell) const;
+    // Puts a new accessible object in the place of a cell's (see gridChanged).
+    GridItemAccessible* renewCell(forms::TGridCell cell);
     mutable std::vector<GridItemAccessible*> items_;
     mutable std::vector<QAccessible::Id> ids_;
 };
