@@ -277,12 +277,17 @@ export function differingPixels(web, desktop, width, height, excluded) {
 // Checks the page's board against the desktop's (referenceBoard) outside the clue characters of
 // the solution.
 export async function boardMatchesDesktop(page, solution, desktop) {
-  const web = await boardPixels(page);
-  const excluded = await clueCells(page, solution);
-  const differences = differingPixels(web, desktop.board.rgb, 783, 709, excluded);
+  const differences = await differencesFromDesktop(page, solution, desktop);
   if (differences.length > 0) {
     throw new Error(`board pixels differ from the desktop's, first: ${JSON.stringify(differences.slice(0, 3))}`);
   }
+}
+
+// The pixels where the page's board differs from the desktop's outside the clue characters.
+export async function differencesFromDesktop(page, solution, desktop) {
+  const web = await boardPixels(page);
+  const excluded = await clueCells(page, solution);
+  return differingPixels(web, desktop.board.rgb, 783, 709, excluded);
 }
 
 // Loads a saved game through the page's file chooser (or cancels it when path is null), opened
@@ -354,4 +359,67 @@ export async function waitForFile(folder, name, timeoutMs = 10000) {
 
 export function removeFolder(folder) {
   rmSync(folder, { recursive: true, force: true });
+}
+
+// ---- The board's grid (the keyboard cursor and what a screen reader is told)
+
+// The grid beside the canvas: whether it has the focus, the component that has it otherwise
+// (its data-name), the cursor's cell as [column, row] (null while hidden) and the live region's
+// last words.
+export async function gridState(page) {
+  return page.evaluate(() => {
+    const grid = document.querySelector('.zb-grid');
+    const active = grid.getAttribute('aria-activedescendant');
+    const cell = active ? document.getElementById(active) : null;
+    const focus = document.activeElement;
+    return {
+      focus: focus === grid ? 'grid' : focus?.dataset?.name ?? focus?.tagName ?? null,
+      cursor: cell ? [Number(cell.getAttribute('aria-colindex')) - 1, Number(cell.parentNode.getAttribute('aria-rowindex')) - 1] : null,
+      // The region tells the same words again apart by a trailing no-break space.
+      news: document.querySelector('.zb-grid-news').textContent.replace(/\u00a0$/, ''),
+    };
+  });
+}
+
+// The name of the grid's cell at a column and row.
+export async function gridCellName(page, column, row) {
+  return page.evaluate((c, r) => document.querySelector(`.zb-grid [aria-rowindex="${r + 1}"] [aria-colindex="${c + 1}"]`).textContent, column, row);
+}
+
+// Waits (at most a few seconds) until the grid shows the cursor on a cell, or hides it (null).
+export async function waitForCursor(page, cell) {
+  await page.waitForFunction((expected) => {
+    const grid = document.querySelector('.zb-grid');
+    const active = grid.getAttribute('aria-activedescendant');
+    const want = expected ? `zb-cell-${grid.id.slice('zb-grid-'.length)}-${expected[0]}-${expected[1]}` : null;
+    return active === want || (!expected && active === null);
+  }, { timeout: 5000 }, cell).catch(() => {});
+}
+
+// Presses a key, with Shift held when asked, through the engine's real key input.
+export async function pressKey(page, key, { shift = false } = {}) {
+  if (shift) await page.keyboard.down('Shift');
+  await page.keyboard.press(key);
+  if (shift) await page.keyboard.up('Shift');
+}
+
+// A cell's state as its colour in the centre shows it.
+export function stateOfColour(colour) {
+  const [r, g, b] = colour;
+  if (r === 255 && g === 192 && b === 0) return 'gefüllt';
+  if (r === 255 && g === 0 && b === 0) return 'markiert';
+  if (r === 255 && g === 255 && b === 255) return 'leer';
+  return `colour ${colour.join(',')}`;
+}
+
+// The colour of a cell's centre on a board as RGB bytes (width 783).
+export function boardCellColour(rgb, column, row) {
+  const { x, y } = cellCentre(column, row);
+  const at = (y * 783 + x) * 3;
+  return [rgb[at], rgb[at + 1], rgb[at + 2]];
+}
+
+// The pixels of a cell of the board, grid lines included, as a rectangle for differingPixels.
+export function cellArea(column, row) {
+  return { left: cellLeft + 50 * (column - 1), top: cellTop + 50 * (row - 1), right: cellLeft + 50 * column + 1, bottom: cellTop + 50 * row + 1 };
 }

@@ -1,5 +1,6 @@
 // The Windows program played with real keys from another process: the board cursor's focus, its
-// frame on the screen, its presses and Tab, and a game solved with the keyboard alone.
+// frame on the screen, its presses and Tab, a mouse press hiding it, Enter and Esc while it
+// shows, and a game solved with the keyboard alone.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -109,6 +110,55 @@ TEST_F(Win32Keyboard, TheCursorTakesTheFocusShowsItsFrameAndPressesItsCell) {
     }));
     EXPECT_EQ(classOf(program.focusWindow()), "Button");
     EXPECT_TRUE(waitUntil([&] { return program.boardPixel(frameEdge(2, 1)) == kWhite; }, 5000));
+}
+
+TEST_F(Win32Keyboard, AMousePressHidesTheCursorAndGivesTheFocusBack) {
+    ASSERT_TRUE(waitUntil([&] { return program.focusWindow() != nullptr; }));
+    program.key(VK_RIGHT);
+    ASSERT_TRUE(frameAt(1, 1));
+    ASSERT_TRUE(waitUntil([&] { return program.focusWindow() == program.paintBox; }));
+
+    // A left click on the empty cell (5, 6) fills it, as ever; the frame goes and the focus is
+    // back on "Neues Spiel", where it was before the arrow.
+    program.click(cellCentreInBoard(5, 6));
+    EXPECT_TRUE(
+        waitUntil([&] { return program.boardPixel(cellCentreInBoard(5, 6)) == kOrange; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return program.boardPixel(frameEdge(1, 1)) == kWhite; }, 5000));
+    EXPECT_TRUE(waitUntil([&] {
+        HWND focus = program.focusWindow();
+        return focus != nullptr && ProgramUnderTest::windowText(focus) == "Neues Spiel";
+    }));
+    // The next arrow shows the cursor on the cell the click went to.
+    program.key(VK_RIGHT);
+    EXPECT_TRUE(frameAt(5, 6));
+    EXPECT_EQ(program.boardPixel(frameEdge(1, 1)), kWhite);
+}
+
+TEST_F(Win32Keyboard, EnterAndEscActWhileTheCursorShowsAndSpacePressesAFocusedButton) {
+    // Space on the focused "Neues Spiel" starts a new game: the saved game's cells go.
+    ASSERT_TRUE(waitUntil([&] {
+        HWND focus = program.focusWindow();
+        return focus != nullptr && ProgramUnderTest::windowText(focus) == "Neues Spiel";
+    }));
+    program.key(VK_SPACE);
+    ASSERT_TRUE(
+        waitUntil([&] { return program.boardPixel(cellCentreInBoard(3, 2)) == kWhite; }, 5000));
+
+    // With the cursor shown, Enter is a new game too: the cell the cursor filled goes.
+    program.key(VK_DOWN);
+    ASSERT_TRUE(frameAt(1, 1));
+    program.key(VK_SPACE);
+    ASSERT_TRUE(
+        waitUntil([&] { return program.boardPixel(cellCentreInBoard(1, 1)) == kOrange; }, 5000));
+    program.key(VK_RETURN);
+    EXPECT_TRUE(
+        waitUntil([&] { return program.boardPixel(cellCentreInBoard(1, 1)) == kWhite; }, 5000));
+    EXPECT_EQ(program.messageBox(), nullptr);
+
+    // Esc ends the program, the cursor shown or not.
+    program.key(VK_DOWN);
+    program.key(VK_ESCAPE);
+    EXPECT_TRUE(program.ended());
 }
 
 TEST_F(Win32Keyboard, AGameIsSolvedWithTheKeyboardAlone) {

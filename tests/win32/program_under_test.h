@@ -1,7 +1,7 @@
 // The Windows program as a user or a screen reader meets it: started on a saved game in a
 // process of its own, its windows found, keys pressed as the keyboard presses them, its screen
-// pixels and its message box read. The program is the one ZELLBILD_EXE names (its Unix path;
-// run_under_wine.sh sets it).
+// pixels and its message box read, the mouse clicked. The program is the one ZELLBILD_EXE names
+// (its Unix path; run_under_wine.sh sets it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -121,6 +121,22 @@ class ProgramUnderTest {
         }
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         // The program has handled the key once it waits for the next one.
+        WaitForInputIdle(process_.hProcess, 5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+
+    // A left click of the mouse at a pixel of the paint box, the program's window in front.
+    void click(POINT inBoard) {
+        POINT onScreen = inBoard;
+        ClientToScreen(paintBox, &onScreen);
+        SetForegroundWindow(form);
+        SetCursorPos(onScreen.x, onScreen.y);
+        INPUT inputs[2] = {};
+        inputs[0].type = INPUT_MOUSE;
+        inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        inputs[1].type = INPUT_MOUSE;
+        inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, inputs, sizeof(INPUT));
         WaitForInputIdle(process_.hProcess, 5000);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }

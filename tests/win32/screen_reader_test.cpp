@@ -1,6 +1,7 @@
 // A screen reader's view of the Windows program, from a process of its own through MSAA: the
 // board's table with its 100 named cells, the clues as their descriptions, the focus following
-// the board cursor, the WinEvents of a move and a press, and the solved message's dialog.
+// the board cursor, the WinEvents of a move and a press, the solved message's and an error's
+// boxes, and the window's buttons, labels and rules.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h: MSAA.
@@ -116,6 +117,51 @@ long focusOf(IAccessible& object) {
     return focus.lVal;
 }
 
+// What the system's client object of a window answers: its name, role and value, as a screen
+// reader reads a standard control.
+struct ClientObject {
+    std::string name;
+    long role = 0;
+    std::string value;
+};
+
+ClientObject clientObjectOf(HWND window) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr) {
+        return ClientObject{"<no object>", 0, ""};
+    }
+    ClientObject read{nameOf(*object, CHILDID_SELF), roleOf(*object, CHILDID_SELF), ""};
+    BSTR value = nullptr;
+    const HRESULT result = object->get_accValue(childId(CHILDID_SELF), &value);
+    read.value = textOf(result, value);
+    object->Release();
+    return read;
+}
+
+// The program's child windows of a class, in the order they are made.
+std::vector<HWND> childWindows(HWND parent, const wchar_t* windowClass) {
+    struct Search {
+        const wchar_t* windowClass;
+        std::vector<HWND> found;
+    } search{windowClass, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM context) -> BOOL {
+            auto& wanted = *reinterpret_cast<Search*>(context);
+            wchar_t className[32] = {};
+            GetClassNameW(child, className, 32);
+            if (lstrcmpiW(className, wanted.windowClass) == 0) {
+                wanted.found.push_back(child);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // The WinEvents of the program's windows, as a screen reader hooks them out of its process.
 struct WinEventRecord {
     DWORD event;
@@ -143,11 +189,37 @@ bool pumpUntil(const std::function<bool()>& condition, int milliseconds = 10000)
         milliseconds);
 }
 
+// A hook on the WinEvents of one process for the length of a test.
+class WinEventHook {
+  public:
+    WinEventHook(DWORD first, DWORD last, DWORD processId)
+        : hook_(SetWinEventHook(first, last, nullptr, &onWinEvent, processId, 0,
+                                WINEVENT_OUTOFCONTEXT)) {
+        heardEvents.clear();
+    }
+    ~WinEventHook() {
+        if (hook_ != nullptr) {
+            UnhookWinEvent(hook_);
+        }
+    }
+    WinEventHook(const WinEventHook&) = delete;
+    WinEventHook& operator=(const WinEventHook&) = delete;
+    bool active() const { return hook_ != nullptr; }
+
+  private:
+    HWINEVENTHOOK hook_;
+};
+
+long timesHeard(DWORD event, HWND window, LONG child) {
+    return static_cast<long>(
+        std::count_if(heardEvents.begin(), heardEvents.end(), [&](const WinEventRecord& record) {
+            return record.event == event && record.window == window &&
+                   record.object == OBJID_CLIENT && record.child == child;
+        }));
+}
+
 bool heard(DWORD event, HWND window, LONG child) {
-    return std::any_of(heardEvents.begin(), heardEvents.end(), [&](const WinEventRecord& record) {
-        return record.event == event && record.window == window && record.object == OBJID_CLIENT &&
-               record.child == child;
-    });
+    return timesHeard(event, window, child) > 0;
 }
 
 class ScreenReader : public ::testing::Test {
@@ -227,17 +299,18 @@ TEST_F(ScreenReader, TheBoardIsATableOf100NamedCellsWithTheCluesAsDescriptions) 
 }
 
 TEST_F(ScreenReader, TheFocusFollowsTheCursorAndAPressRenamesItsCell) {
-    HWINEVENTHOOK hook = nullptr;
     DWORD processId = 0;
     GetWindowThreadProcessId(program.paintBox, &processId);
-    hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, nullptr, &onWinEvent,
-                           processId, 0, WINEVENT_OUTOFCONTEXT);
-    ASSERT_NE(hook, nullptr);
-    heardEvents.clear();
+    const WinEventHook hook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, processId);
+    ASSERT_TRUE(hook.active());
 
     EXPECT_EQ(focusOf(*board), -1);  // the focus is on "Neues Spiel"
     program.key(VK_RIGHT);
     EXPECT_TRUE(pumpUntil([&] { return focusOf(*board) == 1; })) << focusOf(*board);
+    // The cell's focus is told once, after the system told the paint box's.
+    EXPECT_TRUE(pumpUntil([&] { return heard(EVENT_OBJECT_FOCUS, program.paintBox, 1); }));
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(timesHeard(EVENT_OBJECT_FOCUS, program.paintBox, 1), 1);
     for (int step = 0; step < 6; ++step) {
         program.key(VK_RIGHT);
     }
@@ -260,28 +333,94 @@ TEST_F(ScreenReader, TheFocusFollowsTheCursorAndAPressRenamesItsCell) {
         return heard(EVENT_OBJECT_NAMECHANGE, program.paintBox, pressed);
     })) << "no name-change event for the pressed cell";
 
-    // The press solved the game: the message box's title and its text, as the system's own
-    // objects of the box and of its text give them to a screen reader. (Wine's window objects
-    // have no name and its client objects no role but "client", so the client objects are read.)
+    // The press solved the game: the message box is a dialog of the system's, read through the
+    // system's objects of its windows. Wine's oleacc (8.0) answers E_NOTIMPL for every property
+    // of a window object (OBJID_WINDOW), and a client object's role is ROLE_SYSTEM_CLIENT for
+    // every window class but the edit control; Windows gives the box ROLE_SYSTEM_DIALOG, its
+    // text ROLE_SYSTEM_STATICTEXT and its button ROLE_SYSTEM_PUSHBUTTON. Nor does Wine's user32
+    // send any WinEvent for the box: no EVENT_SYSTEM_DIALOGSTART, with which Windows announces
+    // it, and no EVENT_OBJECT_FOCUS for its button. So the names of the box's client objects are
+    // read here, and which of its windows has the focus.
     HWND box = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (box = program.messageBox()) != nullptr; }));
-    const auto clientName = [](HWND window) {
-        IAccessible* object = nullptr;
-        if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                              __uuidof(IAccessible),
-                                              reinterpret_cast<void**>(&object)))) {
-            return std::string("<no object>");
-        }
-        const std::string name = nameOf(*object, CHILDID_SELF);
-        object->Release();
-        return name;
-    };
-    EXPECT_EQ(clientName(box), "Zellbild");
-    const std::string said = clientName(GetDlgItem(box, 0xFFFF));
+    EXPECT_EQ(clientObjectOf(box).name, "Zellbild");
+    const std::string said = clientObjectOf(GetDlgItem(box, 0xFFFF)).name;
     EXPECT_TRUE(std::regex_match(said, std::regex("Zellbild gelöst! [0-9]+ Punkte"))) << said;
-    std::printf("     a screen reader reads the box \"%s\": \"%s\"\n", clientName(box).c_str(),
-                said.c_str());
-    UnhookWinEvent(hook);
+    ASSERT_TRUE(pumpUntil([&] { return program.focusWindow() != nullptr; }));
+    EXPECT_EQ(GetAncestor(program.focusWindow(), GA_ROOT), box);
+    EXPECT_EQ(clientObjectOf(program.focusWindow()).name, "OK");
+    std::printf("     a screen reader reads the box \"%s\": \"%s\", its focus on \"%s\"\n",
+                clientObjectOf(box).name.c_str(), said.c_str(),
+                clientObjectOf(program.focusWindow()).name.c_str());
+
+    // Enter closes the box; the focus is back on the board, and on the cursor's cell once more.
+    const long focusEventsBefore = timesHeard(EVENT_OBJECT_FOCUS, program.paintBox, pressed);
+    program.key(VK_RETURN);
+    EXPECT_TRUE(pumpUntil([&] { return program.messageBox() == nullptr; }));
+    EXPECT_TRUE(pumpUntil([&] { return focusOf(*board) == pressed; })) << focusOf(*board);
+    EXPECT_TRUE(pumpUntil([&] {
+        return timesHeard(EVENT_OBJECT_FOCUS, program.paintBox, pressed) > focusEventsBefore;
+    })) << "no focus event for the cursor's cell after the box";
+}
+
+TEST_F(ScreenReader, TheButtonsLabelsAndRulesReadAsTheyShow) {
+    // Buttons and labels: their text is the name of their client objects. (Their roles are
+    // "client" under Wine, see above; Windows says push button and static text.)
+    std::vector<std::string> buttons;
+    for (HWND button : childWindows(program.form, L"Button")) {
+        const ClientObject read = clientObjectOf(button);
+        EXPECT_EQ(read.name, ProgramUnderTest::windowText(button));
+        buttons.push_back(read.name);
+    }
+    const std::vector<std::string> designed = {"Neues Spiel", "Hilfe", "Lösung",
+                                               "Zwischenstand speichern", "Zwischenstand laden"};
+    EXPECT_EQ(buttons, designed);
+
+    // The move count and the clock, read as text.
+    std::vector<std::string> labels;
+    for (HWND label : childWindows(program.form, L"Static")) {
+        labels.push_back(clientObjectOf(label).name);
+    }
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Züge 5"), labels.end());
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const std::string& text) {
+        return std::regex_match(text, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    })) << "no clock among the labels";
+
+    // The rules: an edit control, named by the label heading it and valued by its text, on
+    // Windows as under Wine. (Both name an edit control after the label before it in the
+    // windows' order.)
+    const std::vector<HWND> memos = childWindows(program.form, L"Edit");
+    ASSERT_EQ(memos.size(), 1u);
+    const ClientObject rules = clientObjectOf(memos.front());
+    EXPECT_EQ(rules.name, "Regeln");
+    EXPECT_EQ(rules.role, ROLE_SYSTEM_TEXT);
+    EXPECT_EQ(rules.value.rfind("Ziel es ist, die Zellen eines 10", 0), 0u) << rules.value;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenReaderErrorBox, AnErrorBoxIsReadWithItsTitleTextAndButton) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        // A saved game that is no saved game: the program tells so in an error box.
+        ProgramUnderTest program({"kein Spielstand"});
+        ASSERT_TRUE(program.running());
+        HWND box = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (box = program.messageBox()) != nullptr; }));
+        EXPECT_EQ(clientObjectOf(box).name, "Zellbild");
+        const std::string shown = ProgramUnderTest::boxText(box);
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(clientObjectOf(GetDlgItem(box, 0xFFFF)).name, shown);
+        ASSERT_TRUE(pumpUntil([&] { return program.focusWindow() != nullptr; }));
+        EXPECT_EQ(clientObjectOf(program.focusWindow()).name, "OK");
+        std::printf("     a screen reader reads the error box \"%s\": \"%s\"\n",
+                    clientObjectOf(box).name.c_str(), shown.c_str());
+        program.key(VK_RETURN);
+        EXPECT_TRUE(pumpUntil([&] { return program.messageBox() == nullptr; }));
+    }
+    CoUninitialize();
 }
 
 }  // namespace

@@ -201,7 +201,10 @@ var ZellbildPage = (function () {
     document.title = caption;
     var win = document.createElement('div');
     win.className = 'zb-window';
-    win.setAttribute('role', 'application');
+    // The window is the page's main part, read as a document: a screen reader's reading keys
+    // reach its labels (the move count, the clock), where the role of an application would
+    // leave it only what takes the focus.
+    win.setAttribute('role', 'main');
     win.setAttribute('aria-label', caption);
     var menuBar = document.createElement('div');
     menuBar.className = 'zb-menubar';

@@ -27,12 +27,18 @@ function zellbildDialogs(modal, wake) {
     '<circle cx="16" cy="16" r="15" fill="#d9302c"/>' +
     '<path d="M10 10 L22 22 M22 10 L10 22" stroke="#fff" stroke-width="3.5" stroke-linecap="round"/></svg>';
 
+  var shells = 0;
+
+  // A dialog named by its title bar, as a screen reader reads a window.
   function dialogShell(caption) {
     var dialog = document.createElement('dialog');
     dialog.className = 'zb-dialog';
+    dialog.id = 'zb-dialog-' + (++shells);
     var title = document.createElement('div');
     title.className = 'zb-dialog-title';
+    title.id = dialog.id + '-title';
     title.textContent = caption;
+    dialog.setAttribute('aria-labelledby', title.id);
     dialog.appendChild(title);
     var body = document.createElement('div');
     body.className = 'zb-dialog-body';
@@ -63,6 +69,9 @@ function zellbildDialogs(modal, wake) {
     message.className = 'zb-dialog-text';
     message.textContent = text;
     shell.body.appendChild(message);
+    // A screen reader says the box's text after its title as the box opens.
+    message.id = shell.dialog.id + '-text';
+    shell.dialog.setAttribute('aria-describedby', message.id);
     var ok = addButton(shell, 'OK', function () { shell.dialog.close(); });
     shell.dialog.addEventListener('close', function () {
       shell.dialog.remove();

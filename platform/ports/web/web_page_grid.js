@@ -33,6 +33,11 @@ function zellbildBoardGrid() {
     var columnHeaders = [], rowHeaders = [], cells = [];
     var headerRow = element('div', 'row');
     headerRow.setAttribute('aria-rowindex', '1');
+    // The corner above the row headers: without it a browser counting the cells of each row
+    // would put every column's header over the column left of it.
+    var corner = element('div', 'gridcell', '');
+    corner.setAttribute('aria-colindex', '1');
+    headerRow.appendChild(corner);
     for (var c = 1; c <= columns; ++c) {
       var columnHeader = element('div', 'columnheader', '');
       columnHeader.setAttribute('aria-colindex', String(c + 1));
@@ -60,6 +65,8 @@ function zellbildBoardGrid() {
     live.className = 'zb-grid-news';
     live.style.cssText = HIDDEN;
     live.setAttribute('aria-live', 'polite');
+    // The grid tells a screen reader what the canvas shows.
+    canvas.setAttribute('aria-hidden', 'true');
     canvas.insertAdjacentElement('afterend', grid);
     grid.insertAdjacentElement('afterend', live);
     grids.set(id, {

@@ -436,11 +436,18 @@ void notifyGridChanged(HWND window, const forms::TCellGrid& grid,
             }
         }
     }
-    if (changes.CursorChanged && grid.CursorVisible() && GetFocus() == window) {
-        const long id = gridChildId(grid, grid.Cursor());
-        NotifyWinEvent(EVENT_OBJECT_SELECTION, window, OBJID_CLIENT, id);
-        NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, id);
+    if (changes.CursorChanged) {
+        notifyCursorCellFocused(window, grid);
     }
+}
+
+void notifyCursorCellFocused(HWND window, const forms::TCellGrid& grid) {
+    if (!grid.Active() || !grid.CursorVisible() || GetFocus() != window) {
+        return;
+    }
+    const long id = gridChildId(grid, grid.Cursor());
+    NotifyWinEvent(EVENT_OBJECT_SELECTION, window, OBJID_CLIENT, id);
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, id);
 }
 
 }  // namespace win32port

@@ -88,4 +88,8 @@ long gridChildId(const forms::TCellGrid& grid, forms::TGridCell cell);
 void notifyGridChanged(HWND window, const forms::TCellGrid& grid,
                        const forms::TGridChanges& changes);
 
+// Tells the screen readers that the cursor's cell has the focus, if the cursor shows and its
+// paint box has the keyboard focus.
+void notifyCursorCellFocused(HWND window, const forms::TCellGrid& grid);
+
 }  // namespace win32port

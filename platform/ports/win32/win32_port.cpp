@@ -20,6 +20,9 @@ namespace {
 // loop and never inside WM_PAINT: the handler may open a message box and run nested loops, which
 // BeginPaint forbids.
 constexpr UINT kPendingPaintMessage = WM_APP + 1;
+// Posted to a paint box that got the focus: the screen readers hear of the cursor's cell after
+// the system has told them of the paint box's own focus, which comes with the focus change.
+constexpr UINT kTellCellFocusMessage = WM_APP + 2;
 
 // A single fixed border with the system menu and the close box only.
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -255,6 +258,19 @@ LRESULT Win32Port::paintBoxMessage(HWND window, UINT message, WPARAM wParam, LPA
         case kPendingPaintMessage:
             paintBox->DispatchPendingPaint();
             return 0;
+        case WM_SETFOCUS:
+            // Where the cursor was shown by a key, its paint tells the cell's focus; where the
+            // focus comes back to the board with the cursor shown, nothing changed on the board
+            // and the cell is told from here.
+            cellFocusToTell_ = window;
+            PostMessageW(window, kTellCellFocusMessage, 0, 0);
+            break;
+        case kTellCellFocusMessage:
+            if (cellFocusToTell_ == window) {
+                cellFocusToTell_ = nullptr;
+                notifyCursorCellFocused(window, paintBox->Grid);
+            }
+            return 0;
         case WM_GETOBJECT:
             // A screen reader asks for the client area's object: the board's table. The id
             // arrives sign-extended or not, depending on the caller.
@@ -268,6 +284,9 @@ LRESULT Win32Port::paintBoxMessage(HWND window, UINT message, WPARAM wParam, LPA
             }
             break;
         case WM_DESTROY:
+            if (cellFocusToTell_ == window) {
+                cellFocusToTell_ = nullptr;
+            }
             releaseAccessible(window);
             break;
         case WM_LBUTTONDOWN:
@@ -327,6 +346,7 @@ void Win32Port::createWindow(forms::TForm& form) {
     for (forms::TControl* child : form.Controls()) {
         controlWindows_.make(*child, window);
     }
+    controlWindows_.followHeadingLabels(form.Controls());
     startTimers(form, window);
 }
 
@@ -573,6 +593,9 @@ void Win32Port::focusControl(forms::TControl* control) {
 
 void Win32Port::gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges& changes) {
     if (HWND window = windowOf(paintBox)) {
+        if (changes.CursorChanged && cellFocusToTell_ == window) {
+            cellFocusToTell_ = nullptr;  // told now, with the cursor's change
+        }
         notifyGridChanged(window, paintBox.Grid, changes);
     }
 }

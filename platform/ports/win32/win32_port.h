@@ -91,6 +91,10 @@ class Win32Port final : public forms::Port {
     // holds one reference, given up when its window goes.
     std::map<HWND, GridAccessible*> accessibles_;
     void releaseAccessible(HWND window);
+    // The paint box that got the keyboard focus (by the cursor's key, back after a message box,
+    // or with its window active again) and whose cursor's cell, if shown, the screen readers have
+    // not yet been told of; nullptr when there is none.
+    HWND cellFocusToTell_ = nullptr;
     bool comInitialised_ = false;
 };
 
