@@ -229,19 +229,25 @@ def main():
             check(dialog.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG),
                   f"as a dialog ({dialog.getRoleName()})")
             print(f"     a screen reader reads: {dialog.name!r} {dialog.getRoleName()}, {text!r}")
-        # Enter closes the box; Esc, pressed while the box were still open, would close the box
-        # instead of ending the program.
         key("Return")
         check(pump(20, lambda: solved_box() is None), "Enter closes the solved message")
         check(pump(10, lambda: focused_cell() == (7, 3)),
               "then the focus is back on the pressed cell")
-        key("Escape")
+
+        # The program ends through the menu's command as a screen reader invokes it. (Not with
+        # Esc: Qt's bridge keeps a copy of each key until the accessibility bus has answered for
+        # it, and a key that ends the program leaves that copy to the leak check.)
+        commands = [node for node in descendants(window)
+                    if node.getRole() == pyatspi.ROLE_MENU_ITEM and node.name == "Beenden"]
+        if check(bool(commands), "the menu's command 'Beenden'"):
+            action = commands[0].queryAction()
+            check(action.nActions > 0 and action.doAction(0), "'Beenden' is invoked")
         try:
             process.wait(30)
             check(process.returncode == 0,
-                  f"Esc ends the program, which exits with 0 ({process.returncode})")
+                  f"the program ends and exits with 0 ({process.returncode})")
         except subprocess.TimeoutExpired:
-            check(False, "Esc ends the program")
+            check(False, "the program ends")
     finally:
         if process.poll() is None:
             process.kill()
