@@ -322,10 +322,14 @@ void GridAccessible::gridChanged(const forms::TGridChanges& changes) {
         QAccessibleEvent focused(renewCell(*announced), QAccessible::Focus);
         QAccessible::updateAccessibility(&focused);
     } else if (changes.CursorChanged) {
-        if (QAccessibleInterface* current = focusChild()) {
-            QAccessibleEvent focused(current, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focused);
-        }
+        tellFocusedCell();
+    }
+}
+
+void GridAccessible::tellFocusedCell() {
+    if (QAccessibleInterface* current = focusChild()) {
+        QAccessibleEvent focused(current, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
     }
 }
 

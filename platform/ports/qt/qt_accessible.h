@@ -24,6 +24,8 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
     forms::TCellGrid& grid() const;
     // Tells the screen reader what changed of the grid (TCellGrid's report after a paint).
     void gridChanged(const forms::TGridChanges& changes);
+    // Tells the screen reader the cell that has the focus inside the board, if one has.
+    void tellFocusedCell();
 
     // ---- QAccessibleInterface
     void* interface_cast(QAccessible::InterfaceType type) override;

@@ -1,6 +1,7 @@
 // The Qt widgets that stand for the components, and the making of each control's widget.
 #include "platform/ports/qt/qt_widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include "platform/ports/qt/qt_accessible.h"
 #include "platform/ports/qt/qt_memo_widget.h"
 
 namespace qtport {
@@ -130,6 +132,25 @@ bool PaintBoxWidget::event(QEvent* event) {
         return true;
     }
     return QWidget::event(event);
+}
+
+void PaintBoxWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Qt tells a screen reader that the board (the table) has the focus, after this event. With
+    // the cursor shown, the focus inside it is the cursor's cell, told after that (as when the
+    // window is active again once a message box has closed); an arrow's first paint tells it too.
+    if (box_.Grid.CursorVisible() && QAccessible::isActive()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                auto* table =
+                    dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(this));
+                if (table != nullptr) {
+                    table->tellFocusedCell();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void PaintBoxWidget::paintEvent(QPaintEvent* event) {
