@@ -70,11 +70,12 @@ test)
     need_packages "${build_packages[@]}" "${windows_packages[@]}" python3 clang-format \
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
         xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-i686 wine wine64 icoutils \
-        openbox weston qt6-wayland \
+        openbox weston qt6-wayland at-spi2-core dbus python3-pyatspi \
         "${web_packages[@]}" chromium firefox-esr
     need_npm
     # The sanitizer build with every test (the Qt window's also on X11 with openbox and on
-    # Wayland under weston), the layer rule and the format check; the saved-game
+    # Wayland under weston, and its accessibility tree read over AT-SPI as a screen reader
+    # does), the layer rule and the format check; the saved-game
     # reader under libFuzzer for about a minute; both Windows programs checked, the x86_64 one
     # and its test programs run under Wine; the page built and played in headless Chromium and
     # Firefox against the test build's reference program.

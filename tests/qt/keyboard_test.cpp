@@ -3,12 +3,15 @@
 // the keyboard alone.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleTableCellInterface>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "tests/qt/qt_window_fixture.h"
@@ -51,10 +54,10 @@ class QtKeyboard : public QtWindowFixture {
 
 TEST_F(QtKeyboard, AnArrowTakesTheFocusToTheBoardAndShowsTheFrame) {
     show();
-    ASSERT_EQ(QApplication::focusWidget(), &widget(*form->D8));
+    ASSERT_EQ(keyboardFocus(window()), &widget(*form->D8));
     ASSERT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
     key(Qt::Key_Right);
-    EXPECT_EQ(QApplication::focusWidget(), &widget(*form->Pb1));
+    EXPECT_EQ(keyboardFocus(window()), &widget(*form->Pb1));
     EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), highlight());
     key(Qt::Key_Right);
     EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
@@ -99,13 +102,13 @@ TEST_F(QtKeyboard, TabLeavesTheBoardToNeuesSpielAndAPressGivesTheFocusBack) {
     show();
     key(Qt::Key_Tab);
     key(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), &widget(*form->D3));
+    ASSERT_EQ(keyboardFocus(window()), &widget(*form->D3));
     key(Qt::Key_Left);
-    ASSERT_EQ(QApplication::focusWidget(), &widget(*form->Pb1));
+    ASSERT_EQ(keyboardFocus(window()), &widget(*form->Pb1));
     // A press on the board hides the frame and gives "Lösung" the focus again.
     QTest::mouseClick(&widget(*form->Pb1), Qt::LeftButton, {}, cellCentre(6, 6));
     port.processMessages();
-    EXPECT_EQ(QApplication::focusWidget(), &widget(*form->D3));
+    EXPECT_EQ(keyboardFocus(window()), &widget(*form->D3));
     EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
     EXPECT_EQ(form->playerGrid(6, 6), game::kFilled);
     // The next arrow shows the cursor where that press went; Tab leaves the board for
@@ -113,12 +116,12 @@ TEST_F(QtKeyboard, TabLeavesTheBoardToNeuesSpielAndAPressGivesTheFocusBack) {
     key(Qt::Key_Up);
     EXPECT_EQ(onScreen(frameLeftEdge(6, 6)), highlight());
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &widget(*form->D8));
+    EXPECT_EQ(keyboardFocus(window()), &widget(*form->D8));
     EXPECT_EQ(onScreen(frameLeftEdge(6, 6)), kWhitePixel);
     std::vector<QWidget*> visited;
     for (int step = 0; step < 6; ++step) {
         key(Qt::Key_Tab);
-        visited.push_back(QApplication::focusWidget());
+        visited.push_back(keyboardFocus(window()));
     }
     EXPECT_EQ(std::count(visited.begin(), visited.end(), &widget(*form->Pb1)), 0);
 }
@@ -129,7 +132,7 @@ TEST_F(QtKeyboard, TheArrowsMoveTheMemosCaretAndSpaceStillPressesAFocusedButton)
     memo.setFocus();
     const int caret = memo.textCursor().position();
     key(Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), &memo);
+    EXPECT_EQ(keyboardFocus(window()), &memo);
     EXPECT_GT(memo.textCursor().position(), caret);
     EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
 
@@ -166,6 +169,96 @@ TEST_F(QtKeyboard, AGameIsSolvedWithTheKeyboardAlone) {
     EXPECT_EQ(boxes[0], QStringLiteral("Zellbild gelöst! %1 Punkte").arg(form->score));
     EXPECT_EQ(form->playerGrid, solution);
     EXPECT_FALSE(form->Timer1->Enabled());
+}
+
+// The board's table as the paint box's accessible interface, as a screen reader reads it. (The
+// events it is sent go out only while a screen reader listens, which Qt's offscreen platform never
+// has: qt.screen_reader checks them over AT-SPI.)
+class QtKeyboardScreenReader : public QtKeyboard {
+  protected:
+    QAccessibleInterface& board() {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&widget(*form->Pb1));
+        EXPECT_NE(table, nullptr);
+        return *table;
+    }
+    QAccessibleInterface* cell(int column, int row) {
+        return board().tableInterface()->cellAt(row - 1, column - 1);
+    }
+    QString nameOf(int column, int row) {
+        return QString::fromStdString(form->Pb1->Grid.CellName({column, row}));
+    }
+};
+
+TEST_F(QtKeyboardScreenReader, TheBoardIsATableOfTheGridsCellsWithTheCluesAsHeaders) {
+    show();
+    QAccessibleInterface& table = board();
+    EXPECT_EQ(table.role(), QAccessible::Table);
+    EXPECT_EQ(table.text(QAccessible::Name), QStringLiteral("Spielfeld"));
+    QAccessibleTableInterface* grid = table.tableInterface();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), game::kGridSize);
+    ASSERT_EQ(grid->columnCount(), game::kGridSize);
+    const forms::TCellGrid& cells = form->Pb1->Grid;
+    for (int row = 1; row <= game::kGridSize; ++row) {
+        for (int column = 1; column <= game::kGridSize; ++column) {
+            SCOPED_TRACE(testing::Message() << "cell " << column << ", " << row);
+            QAccessibleInterface* item = cell(column, row);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->role(), QAccessible::Cell);
+            EXPECT_EQ(item->parent(), &table);
+            EXPECT_EQ(item->text(QAccessible::Name), nameOf(column, row));
+            auto* place = item->tableCellInterface();
+            ASSERT_NE(place, nullptr);
+            EXPECT_EQ(std::make_pair(place->columnIndex(), place->rowIndex()),
+                      std::make_pair(column - 1, row - 1));
+            ASSERT_EQ(place->columnHeaderCells().size(), 1);
+            EXPECT_EQ(place->columnHeaderCells()[0]->text(QAccessible::Name),
+                      QString::fromStdString(cells.ColumnHeader(column)));
+            ASSERT_EQ(place->rowHeaderCells().size(), 1);
+            EXPECT_EQ(place->rowHeaderCells()[0]->text(QAccessible::Name),
+                      QString::fromStdString(cells.RowHeader(row)));
+            // A screen reader's hit test at the cell's centre on the screen finds the cell.
+            const QPoint centre = widget(*form->Pb1).mapToGlobal(cellCentre(column, row));
+            EXPECT_EQ(table.childAt(centre.x(), centre.y()), item);
+            EXPECT_TRUE(item->rect().contains(centre));
+        }
+    }
+}
+
+TEST_F(QtKeyboardScreenReader, TheFocusedCellFollowsTheCursorAndSaysItsState) {
+    show();
+    EXPECT_EQ(board().focusChild(), nullptr);
+    key(Qt::Key_Right);
+    ASSERT_EQ(board().focusChild(), cell(1, 1));
+    EXPECT_TRUE(cell(1, 1)->state().focused);
+    key(Qt::Key_Right);
+    EXPECT_EQ(board().focusChild(), cell(2, 1));
+    EXPECT_FALSE(cell(1, 1)->state().focused);
+    EXPECT_TRUE(cell(2, 1)->state().focused);
+
+    const struct {
+        Qt::Key pressed;
+        Qt::KeyboardModifiers modifiers;
+        const char* state;
+    } presses[] = {
+        {Qt::Key_Space, Qt::NoModifier, "gefüllt"},
+        {Qt::Key_Space, Qt::NoModifier, "leer"},
+        {Qt::Key_Space, Qt::ShiftModifier, "markiert"},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.state);
+        key(press.pressed, press.modifiers);
+        EXPECT_EQ(board().focusChild(), cell(2, 1));
+        EXPECT_EQ(board().focusChild()->text(QAccessible::Name),
+                  QStringLiteral("Zeile 1, Spalte 2, ") + QString::fromUtf8(press.state));
+    }
+
+    // A mouse press hides the cursor: no cell has the focus.
+    QTest::mouseClick(&widget(*form->Pb1), Qt::LeftButton, {}, cellCentre(5, 6));
+    port.processMessages();
+    EXPECT_EQ(board().focusChild(), nullptr);
+    EXPECT_FALSE(cell(2, 1)->state().focused);
+    EXPECT_EQ(cell(5, 6)->text(QAccessible::Name), QStringLiteral("Zeile 6, Spalte 5, gefüllt"));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Walks the Qt program's accessibility tree over AT-SPI as a screen reader does: the window, the
 buttons and labels, the board's table with its 100 named cells and the clues as headers, the
-focused cell following the board cursor, the name change a key press makes, and the solved
-message. Runs inside a D-Bus session on an X server (screen_reader_check.sh sets both up).
+cells' places and the name change a mouse press makes, the focused cell following the board
+cursor, the new state a key press announces, and the solved message. Runs inside a D-Bus session on an X server (screen_reader_check.sh sets both up).
 
 usage: screen_reader_check.py PROGRAM SAVED_GAME
 The saved game is the one screen_reader_check.sh writes: one cell, (7, 3), short of solved.
@@ -82,7 +82,8 @@ def find_application():
     return None
 
 
-def key(window_id, name):
+def key(name):
+    """A key pressed on the keyboard: it goes to the window with the input focus."""
     subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
 
 
@@ -158,44 +159,68 @@ def main():
             return None
 
         check(focused_cell() is None, "no cell is focused before an arrow key")
+
+        def renamed(name):
+            return any(kind.startswith("object:property-change:accessible-name")
+                       and source is not None and source.name == name for kind, source in events)
+
+        # A right click in the middle of cell (1, 1), where the screen reader says it is.
+        extents = table.getAccessibleAt(0, 0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        check(extents.width > 10 and extents.height > 10, f"cell (1, 1) has a place ({extents})")
+        subprocess.run(["xdotool", "mousemove", str(extents.x + extents.width // 2),
+                        str(extents.y + extents.height // 2), "click", "3"], check=True)
+        marked = "Zeile 1, Spalte 1, markiert"
+        check(pump(10, lambda: renamed(marked)), f"a click renames the cell: {marked!r}")
+        PLAYER[0] = "2" + PLAYER[0][1:]
         window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zellbild$"],
                                    check=True, capture_output=True, text=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
-        pump(2)
-        key(window_id, "Right")
+        check(pump(10, lambda: window.getState().contains(pyatspi.STATE_ACTIVE)),
+              "the window is the active one")
+        key("Right")
         pump(10, lambda: focused_cell() == (1, 1))
         check(focused_cell() == (1, 1), "the first arrow focuses cell (1, 1)")
         for _ in range(6):
-            key(window_id, "Right")
-        key(window_id, "Down")
-        key(window_id, "Down")
-        pump(10, lambda: focused_cell() == (7, 3))
+            key("Right")
+        key("Down")
+        key("Down")
+
+        # An event is sent before the answers to the questions asked after it, but the listener
+        # sees it only once the loop has run again: the waits ask for both.
+        def focus_event_for(name):
+            return any(kind.startswith("object:state-changed:focused") and source is not None
+                       and source.name == name for kind, source in events)
+
+        pump(10, lambda: focused_cell() == (7, 3) and focus_event_for(cell_name(7, 3, PLAYER)))
         check(focused_cell() == (7, 3), "the focused cell follows the cursor to (7, 3)")
-        focus_events = [source for kind, source in events
-                        if kind.startswith("object:state-changed:focused") and source is not None
-                        and source.name == cell_name(7, 3, PLAYER)]
-        check(bool(focus_events), "a focus event for the cell 'Zeile 3, Spalte 7, leer'")
+        check(focus_event_for(cell_name(7, 3, PLAYER)),
+              "a focus event for the cell 'Zeile 3, Spalte 7, leer'")
 
         del events[:]
-        pressed = table.getAccessibleAt(2, 6)
-        key(window_id, "space")
+        key("space")
         solved_name = "Zeile 3, Spalte 7, gefüllt"
 
         def solved_box():
-            for child in app:
-                if child is None or child is window:
-                    continue
-                for node in descendants(child, 200):
-                    if node.name.startswith("Zellbild gelöst! "):
-                        return child, node.name
+            try:
+                for child in app:
+                    if child is None or child == window:
+                        continue
+                    for node in descendants(child, 200):
+                        if node.name.startswith("Zellbild gelöst! "):
+                            return child, node.name
+            except GLib.Error:  # the box went away while it was being read
+                pass
             return None
 
-        pump(20, lambda: solved_box() is not None)
-        check(pressed.name == solved_name, f"Space fills the cell: its name is now {solved_name!r}")
-        renamed = [source for kind, source in events
-                   if kind.startswith("object:property-change:accessible-name")
-                   and source is not None and source.name == solved_name]
-        check(bool(renamed), "a name-change event for the pressed cell")
+        pump(20, lambda: solved_box() is not None and focus_event_for(solved_name))
+        check(table.getAccessibleAt(2, 6).name == solved_name,
+              f"Space fills the cell: its name is now {solved_name!r}")
+        # The screen reader presents the object that takes the focus: the pressed cell comes
+        # again as a new object with its new name.
+        check(focus_event_for(solved_name), f"a focus event says the new state: {solved_name!r}")
+        labels = [node.name for node in descendants(window)
+                  if node.getRole() == pyatspi.ROLE_LABEL]
+        check("Züge 7" in labels, f"the press counts as a move: 'Züge 7' (labels {labels})")
         box = solved_box()
         if check(box is not None, "the solved message is on the bus"):
             dialog, text = box
@@ -204,14 +229,25 @@ def main():
             check(dialog.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG),
                   f"as a dialog ({dialog.getRoleName()})")
             print(f"     a screen reader reads: {dialog.name!r} {dialog.getRoleName()}, {text!r}")
-        key(window_id, "Return")
-        pump(5)
-        key(window_id, "Escape")
+        key("Return")
+        check(pump(20, lambda: solved_box() is None), "Enter closes the solved message")
+        check(pump(10, lambda: focused_cell() == (7, 3)),
+              "then the focus is back on the pressed cell")
+
+        # The program ends through the menu's command as a screen reader invokes it. (Not with
+        # Esc: Qt's bridge keeps a copy of each key until the accessibility bus has answered for
+        # it, and a key that ends the program leaves that copy to the leak check.)
+        commands = [node for node in descendants(window)
+                    if node.getRole() == pyatspi.ROLE_MENU_ITEM and node.name == "Beenden"]
+        if check(bool(commands), "the menu's command 'Beenden'"):
+            action = commands[0].queryAction()
+            check(action.nActions > 0 and action.doAction(0), "'Beenden' is invoked")
         try:
             process.wait(30)
-            check(True, "Esc ends the program")
+            check(process.returncode == 0,
+                  f"the program ends and exits with 0 ({process.returncode})")
         except subprocess.TimeoutExpired:
-            check(False, "Esc ends the program")
+            check(False, "the program ends")
     finally:
         if process.poll() is None:
             process.kill()

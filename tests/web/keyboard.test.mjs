@@ -3,12 +3,12 @@
 // memo, and a game solved with the keyboard alone, against the desktop program's presses.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
-  boardCellColour, boardMatchesDesktop, cellArea, cellCentre, component, differencesFromDesktop, emptyColumns,
-  engine, frames, frozenEpochMs, gridCellName, gridState, launchBrowser, loadThroughChooser, movesLabel,
-  openGame, pictureOne, pressBoard, pressKey, reference, referenceBoard, removeFolder, savedGame,
-  stateOfColour, tempFolder, waitForCursor, waitForMessageBox, webDir, writeGame,
+  browserForTests, boardCellColour, boardMatchesDesktop, cellArea, cellCentre, component,
+  differencesFromDesktop, emptyColumns, engine, frames, frozenEpochMs, gridCellName, gridState,
+  loadThroughChooser, movesLabel, openGame, pictureOne, pressBoard, pressKey, reference, referenceBoard,
+  savedGame, stateOfColour, waitForCursor, waitForMessageBox, webDir, writeGame,
 } from './support.mjs';
 
 // A fresh game of picture 1 and one with 37 moves played.
@@ -17,23 +17,12 @@ const playedGame = savedGame({ moves: 37, elapsed: ' 1.23000000000000E-0002', so
 
 const url = () => 'file://' + join(webDir, 'zellbild.html');
 
-let browser;
-let folder;
-
-before(async () => {
-  folder = tempFolder();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  removeFolder(folder);
-});
+const session = browserForTests();
 
 // A page with a saved game loaded through the chooser (the focus is then on its button).
 async function openWithGame(name, text) {
-  const path = writeGame(folder, name, text);
-  const page = await openGame(browser, url());
+  const path = writeGame(session.folder, name, text);
+  const page = await openGame(session.browser, url());
   await loadThroughChooser(page, path);
   const moves = text.split('\r\n')[0];
   await page.waitForFunction((m) => document.querySelector('[data-name="L39"]').textContent === `Züge ${m}`, {}, moves);
@@ -89,7 +78,7 @@ describe('the board by keyboard', () => {
         }
         const state = await gridState(page);
         assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus: 'grid', cursor: step.cursor }, step.name);
-        const desktop = referenceBoard(folder, '--load', path, ...presses);
+        const desktop = referenceBoard(session.folder, '--load', path, ...presses);
         // The board is the desktop's; the cursor's frame, drawn inside its cell, is the difference.
         const differences = await differencesFromDesktop(page, pictureOne, desktop);
         const area = cellArea(...step.cursor);
@@ -124,7 +113,7 @@ describe('the board by keyboard', () => {
       const state = await gridState(page);
       assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus: 'D2', cursor: null });
       // The board is the desktop's to the pixel: no frame is left.
-      const desktop = referenceBoard(folder, '--load', path, '--press', 'left', first.x, first.y, '--press', 'right', second.x, second.y);
+      const desktop = referenceBoard(session.folder, '--load', path, '--press', 'left', first.x, first.y, '--press', 'right', second.x, second.y);
       assert.equal(await movesLabel(page), desktop.moves);
       await boardMatchesDesktop(page, pictureOne, desktop);
     } finally {
@@ -146,7 +135,7 @@ describe('the board by keyboard', () => {
         await waitForCursor(page, null);
         const state = await gridState(page);
         assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus: step.focus, cursor: null });
-        await boardMatchesDesktop(page, pictureOne, referenceBoard(folder, '--load', path));
+        await boardMatchesDesktop(page, pictureOne, referenceBoard(session.folder, '--load', path));
         assert.equal(await movesLabel(page), 'Züge 37');
       } finally {
         await page.close();
@@ -253,8 +242,8 @@ describe('the board by keyboard', () => {
   });
 
   it('solves a game from the start to the solved message with the keyboard alone', async () => {
-    const path = writeGame(folder, 'solve.zbd', freshGame);
-    const page = await openGame(browser, url());
+    const path = writeGame(session.folder, 'solve.zbd', freshGame);
+    const page = await openGame(session.browser, url());
     try {
       // "Zwischenstand laden" is the last of the tab order: four Tabs from "Neues Spiel", then
       // Space presses it (the chooser is the browser's own).

@@ -7,10 +7,9 @@ import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
-  cellCentre, cellColour, launchBrowser, movesLabel, openGame, pressBoard, removeFolder, serveSite,
-  tempFolder, webDir,
+  browserForTests, cellCentre, cellColour, movesLabel, openGame, pressBoard, serveSite, webDir,
 } from './support.mjs';
 
 // Chromium's own view of the manifest is asked for over its DevTools protocol, which Firefox has not.
@@ -18,22 +17,11 @@ const chromium = (process.env.ZELLBILD_BROWSER || 'chromium') === 'chromium';
 const makePages = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'platform', 'ports', 'web', 'make_pages.py');
 const FILLED = [255, 192, 0];
 
-let browser;
-let folder;
-
-before(async () => {
-  folder = tempFolder();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  removeFolder(folder);
-});
+const session = browserForTests();
 
 // The site of this build under another version, made by the build's own make_pages.py call.
 function siteOfVersion(version) {
-  const out = join(folder, version);
+  const out = join(session.folder, version);
   execFileSync('python3', [makePages, '@' + join(webDir, 'make_pages.args'), '--version', version, '--out', out]);
   return join(out, 'site');
 }
@@ -83,7 +71,7 @@ function pngSize(bytes) {
 describe('the site as an installable app', () => {
   it('plays with the server stopped and the network off after one visit', async () => {
     const site = await serveSite(join(webDir, 'site'));
-    const context = await browser.createBrowserContext();
+    const context = await session.browser.createBrowserContext();
     try {
       const page = await openGame(context, site.url);
       const name = cacheNameOf(join(webDir, 'site'));
@@ -110,7 +98,7 @@ describe('the site as an installable app', () => {
 
   it('is installable: its manifest and icons, also offline', async () => {
     const site = await serveSite(join(webDir, 'site'));
-    const context = await browser.createBrowserContext();
+    const context = await session.browser.createBrowserContext();
     try {
       const page = await openGame(context, site.url);
       await waitForOfflineCopy(page, cacheNameOf(join(webDir, 'site')));
@@ -150,7 +138,7 @@ describe('the site as an installable app', () => {
     const first = join(webDir, 'site');
     const second = siteOfVersion('2.0-test');
     // The server half way through an update: the new worker, but one file that is not yet its own.
-    const half = join(folder, 'half-updated');
+    const half = join(session.folder, 'half-updated');
     cpSync(second, half, { recursive: true });
     appendFileSync(join(half, 'zellbild.js'), '\n// changed\n');
     const [firstName, secondName] = [cacheNameOf(first), cacheNameOf(second)];
@@ -158,7 +146,7 @@ describe('the site as an installable app', () => {
     assert.match(secondName, /^zellbild-2\.0-test-/);
 
     const site = await serveSite(first);
-    const context = await browser.createBrowserContext();
+    const context = await session.browser.createBrowserContext();
     try {
       let page = await openGame(context, site.url);
       await waitForOfflineCopy(page, firstName);

@@ -6,11 +6,10 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  boardMatchesDesktop, boardPixels, cellCentre, cellColour, cellLeft, cellTop, clockLabel, closeMessageBox,
-  component, downloadsInto, emptyColumns, frames, frozenEpochMs, launchBrowser, loadThroughChooser,
-  movesLabel, noMessageBoxWithin, openGame, pictureOne, pressBoard, reference, referenceBoard,
-  removeFolder, savedGame, serveSite, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame,
-  engine,
+  browserForTests, boardMatchesDesktop, boardPixels, cellCentre, cellColour, cellLeft, cellTop, clockLabel,
+  closeMessageBox, component, downloadsInto, emptyColumns, frames, frozenEpochMs, loadThroughChooser,
+  movesLabel, noMessageBoxWithin, openGame, pictureOne, pressBoard, reference, referenceBoard, removeFolder,
+  savedGame, serveSite, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame, engine,
 } from './support.mjs';
 
 const WHITE = [255, 255, 255];
@@ -39,20 +38,15 @@ const design = [
 // Labels size themselves to their caption from a fixed left edge.
 const labels = [['L39', 18, 64, 14], ['L2', 136, 64, 14], ['L1', 16, 128, 14]];
 
-let browser;
+const session = browserForTests();
 let server;
-let folder;
 
 before(async () => {
-  folder = tempFolder();
-  browser = await launchBrowser();
   server = await serveSite(join(webDir, 'site'));
 });
 
 after(async () => {
-  await browser?.close();
   await server?.close();
-  removeFolder(folder);
 });
 
 const sources = [
@@ -63,7 +57,7 @@ const sources = [
 for (const source of sources) {
   describe(`the page (${source.name})`, () => {
     it('places every component at its design position and size', async () => {
-      const page = await openGame(browser, source.url());
+      const page = await openGame(session.browser, source.url());
       try {
         const client = await (await component(page, 'frotor')).boundingBox();
         assert.deepEqual([client.width, client.height], [1008, 709]);
@@ -119,12 +113,12 @@ for (const source of sources) {
     });
 
     it('shows a loaded game as the desktop does, pixel for pixel outside the clue characters', async () => {
-      const path = writeGame(folder, 'example.zbd', exampleGame);
-      const page = await openGame(browser, source.url());
+      const path = writeGame(session.folder, 'example.zbd', exampleGame);
+      const page = await openGame(session.browser, source.url());
       try {
         await loadThroughChooser(page, path);
         await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 37');
-        const desktop = referenceBoard(folder, '--load', path);
+        const desktop = referenceBoard(session.folder, '--load', path);
         await boardMatchesDesktop(page, pictureOne, desktop);
         assert.equal(await movesLabel(page), desktop.moves);
         assert.deepEqual(await cellColour(page, 2, 2), FILLED);
@@ -135,9 +129,9 @@ for (const source of sources) {
     });
 
     it('saves the same bytes as the desktop writer, through a download after the name dialog', async () => {
-      const game = writeGame(folder, 'to-save.zbd', exampleGame);
+      const game = writeGame(session.folder, 'to-save.zbd', exampleGame);
       const downloads = tempFolder();
-      const page = await openGame(browser, source.url(), {
+      const page = await openGame(session.browser, source.url(), {
         beforeLoad: () => { delete Window.prototype.showSaveFilePicker; delete window.showSaveFilePicker; },
       });
       try {
@@ -152,7 +146,7 @@ for (const source of sources) {
         await page.type('dialog[open] .zb-name', 'mein spiel');
         await page.keyboard.press('Enter');
         const saved = await waitForFile(downloads, 'mein spiel.zbd');
-        const expected = join(folder, 'expected-save.zbd');
+        const expected = join(session.folder, 'expected-save.zbd');
         reference('--now', frozenEpochMs, '--load', game, '--press', 'left', press.x, press.y, '--save', expected);
         assert.deepEqual(saved, readFileSync(expected));
         // The next save proposes the name chosen last.
@@ -173,8 +167,8 @@ describe('the page from the disk', () => {
   const url = () => 'file://' + join(webDir, 'zellbild.html');
 
   it('turns presses into cells and moves as the desktop does', async () => {
-    const path = writeGame(folder, 'presses.zbd', exampleGame);
-    const page = await openGame(browser, url());
+    const path = writeGame(session.folder, 'presses.zbd', exampleGame);
+    const page = await openGame(session.browser, url());
     try {
       await loadThroughChooser(page, path);
       await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 37');
@@ -192,7 +186,7 @@ describe('the page from the disk', () => {
       for (const step of cases) {
         await pressBoard(page, step.at.x, step.at.y, step.button);
         steps.push('--press', step.button, step.at.x, step.at.y);
-        const desktop = referenceBoard(folder, '--load', path, ...steps);
+        const desktop = referenceBoard(session.folder, '--load', path, ...steps);
         assert.equal(await movesLabel(page), desktop.moves, step.name);
         await boardMatchesDesktop(page, pictureOne, desktop);
         if (step.colour) {
@@ -208,8 +202,8 @@ describe('the page from the disk', () => {
   });
 
   it('announces the solved picture with the desktop score; the window takes no input and the clock ticks meanwhile', async () => {
-    const path = writeGame(folder, 'almost.zbd', almostGame);
-    const page = await openGame(browser, url());
+    const path = writeGame(session.folder, 'almost.zbd', almostGame);
+    const page = await openGame(session.browser, url());
     try {
       await loadThroughChooser(page, path);
       await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 41');
@@ -238,11 +232,11 @@ describe('the page from the disk', () => {
   });
 
   it('keeps the clock ticking while a message box is open', async () => {
-    const path = writeGame(folder, 'ticking.zbd', almostGame);
-    const page = await openGame(browser, url());
+    const path = writeGame(session.folder, 'ticking.zbd', almostGame);
+    const page = await openGame(session.browser, url());
     try {
       // A file that fails shows the error box; the timer goes on meanwhile.
-      const bad = writeGame(folder, 'bad-tick.zbd', '12x\r\n');
+      const bad = writeGame(session.folder, 'bad-tick.zbd', '12x\r\n');
       await loadThroughChooser(page, path);
       await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 41');
       await loadThroughChooser(page, bad);
@@ -256,7 +250,7 @@ describe('the page from the disk', () => {
   });
 
   it('loads good and bad files with the desktop boards and error texts; cancel changes nothing', async () => {
-    const good = writeGame(folder, 'good.zbd', exampleGame);
+    const good = writeGame(session.folder, 'good.zbd', exampleGame);
     const grid = (character) => savedGame({ moves: 5, elapsed: '0.5', solution: [pictureOne[0].slice(0, 3) + character + pictureOne[0].slice(4), ...pictureOne.slice(1)], player: emptyColumns });
     const cases = [
       { name: 'letters after the move count', text: '37abc\r\n 0.00000000000000E+0000\r\n' },
@@ -267,17 +261,17 @@ describe('the page from the disk', () => {
       { name: 'lines ending in LF alone', text: exampleGame.replaceAll('\r\n', '\n') },
       { name: 'a bad real number', text: '3\r\n1.2.3\r\n' },
     ];
-    const page = await openGame(browser, url());
+    const page = await openGame(session.browser, url());
     try {
       await loadThroughChooser(page, good);
       await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 37');
       const shown = await boardPixels(page);
       for (const [index, step] of cases.entries()) {
-        const bad = writeGame(folder, `bad-${index}.zbd`, step.text);
+        const bad = writeGame(session.folder, `bad-${index}.zbd`, step.text);
         await loadThroughChooser(page, bad);
         const box = await waitForMessageBox(page);
         await closeMessageBox(page);
-        const desktop = referenceBoard(folder, '--load', good, '--load', bad);
+        const desktop = referenceBoard(session.folder, '--load', good, '--load', bad);
         assert.deepEqual(box, desktop.messages[0], step.name);
         assert.equal(box.stop, true, step.name);
         assert.equal(await movesLabel(page), desktop.moves, step.name);
@@ -296,8 +290,8 @@ describe('the page from the disk', () => {
 
   it('corrects one wrong cell with Hilfe and adds 5 seconds', async () => {
     const wrong = ['1110000000', ...pictureOne.slice(1)];  // two wrong cells in column 1
-    const path = writeGame(folder, 'help.zbd', savedGame({ moves: 3, elapsed: ' 0.00000000000000E+0000', solution: pictureOne, player: wrong }));
-    const page = await openGame(browser, url());
+    const path = writeGame(session.folder, 'help.zbd', savedGame({ moves: 3, elapsed: ' 0.00000000000000E+0000', solution: pictureOne, player: wrong }));
+    const page = await openGame(session.browser, url());
     try {
       await loadThroughChooser(page, path);
       await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 3');
@@ -315,8 +309,8 @@ describe('the page from the disk', () => {
   });
 
   it('reveals the solution for two seconds; a press during the wait counts and brings the board back', async () => {
-    const path = writeGame(folder, 'reveal.zbd', freshGame);
-    const page = await openGame(browser, url());
+    const path = writeGame(session.folder, 'reveal.zbd', freshGame);
+    const page = await openGame(session.browser, url());
     const revealed = () => page.$eval('canvas', (canvas) => {
       const data = canvas.getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;  // cell (2, 2)
       return data[0] === 255 && data[1] === 192 && data[2] === 0;
@@ -360,8 +354,8 @@ describe('the page from the disk', () => {
   });
 
   it('shows the elapsed time on the clock label', async () => {
-    const path = writeGame(folder, 'clock.zbd', freshGame);
-    const page = await openGame(browser, url());
+    const path = writeGame(session.folder, 'clock.zbd', freshGame);
+    const page = await openGame(session.browser, url());
     try {
       await loadThroughChooser(page, path);
       await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:00', { timeout: 3000 });
@@ -375,8 +369,8 @@ describe('the page from the disk', () => {
   });
 
   it('starts a new game with Enter wherever the focus is, without pressing the focused button', async () => {
-    const path = writeGame(folder, 'enter.zbd', exampleGame);
-    const page = await openGame(browser, url());
+    const path = writeGame(session.folder, 'enter.zbd', exampleGame);
+    const page = await openGame(session.browser, url());
     try {
       for (const focus of ['D2', 'p7M6']) {
         await loadThroughChooser(page, path);
@@ -396,7 +390,7 @@ describe('the page from the disk', () => {
   });
 
   it('ends with Esc and with "Beenden"; the page says so and starts again', async () => {
-    const page = await openGame(browser, url());
+    const page = await openGame(session.browser, url());
     try {
       await page.focus('[data-name="Button2"]');
       await page.keyboard.press('Escape');
@@ -419,8 +413,8 @@ describe('the page from the disk', () => {
   ];
   for (const screen of screens) {
     it(`shows the board ${screen.shown} on ${screen.name} and maps presses back to their cells`, async () => {
-      const path = writeGame(folder, 'screen.zbd', freshGame);
-      const page = await openGame(browser, url(), { viewport: screen.viewport });
+      const path = writeGame(session.folder, 'screen.zbd', freshGame);
+      const page = await openGame(session.browser, url(), { viewport: screen.viewport });
       try {
         const box = await (await component(page, 'Pb1')).boundingBox();
         assert.equal(box.width < 783, screen.scaled);
@@ -445,8 +439,8 @@ describe('the page from the disk', () => {
   }
 
   it('saves through the browser save picker where there is one', async () => {
-    const game = writeGame(folder, 'picker.zbd', almostGame);
-    const page = await openGame(browser, url(), {
+    const game = writeGame(session.folder, 'picker.zbd', almostGame);
+    const page = await openGame(session.browser, url(), {
       beforeLoad: () => {
         window.zellbildWritten = [];
         window.showSaveFilePicker = async (options) => {
@@ -467,7 +461,7 @@ describe('the page from the disk', () => {
       await (await component(page, 'Button1')).click();
       await page.waitForFunction(() => window.zellbildClosed === true);
       const written = Buffer.from(await page.evaluate(() => window.zellbildWritten));
-      const expected = join(folder, 'expected-picker.zbd');
+      const expected = join(session.folder, 'expected-picker.zbd');
       reference('--now', frozenEpochMs, '--load', game, '--save', expected);
       assert.deepEqual(written, readFileSync(expected));
       assert.equal(await page.evaluate(() => window.zellbildSuggested), 'Zellbild.zbd');
@@ -477,7 +471,7 @@ describe('the page from the disk', () => {
   });
 
   it('says in plain words when WebAssembly cannot start', async () => {
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     try {
       await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
       await page.goto(url());

@@ -5,12 +5,11 @@
 // axe-core's rules over the page, in both engines.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import axe from 'axe-core';
 import {
-  component, engine, gridState, launchBrowser, lineClue, loadThroughChooser, openGame,
-  pictureOne, pressKey, removeFolder, savedGame, tempFolder, waitForCursor, waitForMessageBox, webDir,
-  writeGame,
+  browserForTests, component, engine, gridState, lineClue, loadThroughChooser, openGame, pictureOne, pressKey,
+  savedGame, waitForCursor, waitForMessageBox, webDir, writeGame,
 } from './support.mjs';
 
 // Picture 1 with cells (1, 3), (2, 2), (2, 3) and (2, 4) filled and (3, 1) marked.
@@ -33,22 +32,11 @@ function cellName(column, row) {
   return `Zeile ${row}, Spalte ${column}, ${code === '1' ? 'gefüllt' : code === '2' ? 'markiert' : 'leer'}`;
 }
 
-let browser;
-let folder;
-
-before(async () => {
-  folder = tempFolder();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  removeFolder(folder);
-});
+const session = browserForTests();
 
 async function openWithGame() {
-  const path = writeGame(folder, 'reader.zbd', game);
-  const page = await openGame(browser, url());
+  const path = writeGame(session.folder, 'reader.zbd', game);
+  const page = await openGame(session.browser, url());
   await loadThroughChooser(page, path);
   await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 12');
   return page;
@@ -201,8 +189,8 @@ describe('the page for screen readers', () => {
 
   it('reads the solved message as a dialog with its title and text', async () => {
     const almost = pictureOne.map((column, index) => (index === 4 ? column.slice(0, 5) + '0' + column.slice(6) : column));
-    const path = writeGame(folder, 'reader-almost.zbd', savedGame({ moves: 41, elapsed: ' 1.00000000000000E-0003', solution: pictureOne, player: almost }));
-    const page = await openGame(browser, url());
+    const path = writeGame(session.folder, 'reader-almost.zbd', savedGame({ moves: 41, elapsed: ' 1.00000000000000E-0003', solution: pictureOne, player: almost }));
+    const page = await openGame(session.browser, url());
     try {
       await loadThroughChooser(page, path);
       await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 41');
@@ -240,7 +228,7 @@ describe('the page for screen readers', () => {
       await waitForCursor(page, [1, 1]);
     }, rules: ['aria-required-children', 'aria-required-parent', 'aria-valid-attr-value', 'button-name', 'landmark-one-main'] },
     { name: 'an error box open', prepare: async (page) => {
-      await loadThroughChooser(page, writeGame(folder, 'reader-bad.zbd', '12x\r\n'));
+      await loadThroughChooser(page, writeGame(session.folder, 'reader-bad.zbd', '12x\r\n'));
       await waitForMessageBox(page);
     }, rules: ['aria-dialog-name', 'button-name'] },
     { name: 'the name dialog of a save open', prepare: async (page) => {

@@ -3,12 +3,11 @@
 // press of the board as the desktop program takes it; turning the device keeps the game.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { drag, holdMs, inputs, penPress, primary, secondary, sleep, twoFingerTap } from './gestures.mjs';
 import {
-  boardMatchesDesktop, boardPixels, cellCentre, cellColour, component, emptyColumns, engine, frames, launchBrowser,
-  loadThroughChooser, movesLabel, openGame, pictureOne, referenceBoard, removeFolder, savedGame, tempFolder,
-  webDir, writeGame,
+  browserForTests, boardMatchesDesktop, boardPixels, cellCentre, cellColour, component, emptyColumns, engine,
+  frames, loadThroughChooser, movesLabel, openGame, pictureOne, referenceBoard, savedGame, webDir, writeGame,
 } from './support.mjs';
 
 const WHITE = [255, 255, 255];
@@ -144,18 +143,7 @@ async function watchPressTimes(page) {
   });
 }
 
-let browser;
-let folder;
-
-before(async () => {
-  folder = tempFolder();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  removeFolder(folder);
-});
+const session = browserForTests();
 
 const url = () => 'file://' + join(webDir, 'zellbild.html');
 
@@ -163,8 +151,8 @@ for (const viewport of viewports) {
   describe(`the page on a ${viewport.name} screen (${engine})`, () => {
     for (const input of inputs) {
       it(`fits, and plays with the ${input}; turning the device keeps the game`, async () => {
-        const path = writeGame(folder, 'screens.zbd', freshGame);
-        const page = await openGame(browser, url(), {
+        const path = writeGame(session.folder, 'screens.zbd', freshGame);
+        const page = await openGame(session.browser, url(), {
           viewport: emulation(viewport, input),
           beforeLoad: () => {
             // The name dialog, not the browser's save picker, asks for the file name.
@@ -263,7 +251,7 @@ for (const viewport of viewports) {
           await waitForMoves(page, ++moves);
           steps.push('--press', 'left', last.x, last.y);
           assert.deepEqual(await cellColour(page, 10, 10), FILLED, 'a press after turning fills its cell');
-          await boardMatchesDesktop(page, pictureOne, referenceBoard(folder, '--load', path, ...steps));
+          await boardMatchesDesktop(page, pictureOne, referenceBoard(session.folder, '--load', path, ...steps));
 
           // The controls keep their tab order, and Enter starts a new game.
           await page.focus('[data-name="D8"]');
@@ -299,7 +287,7 @@ for (const viewport of viewports) {
 
 describe(`the board and the browser's own gestures (${engine})`, () => {
   it('has no double-tap zoom, delay, selection or context menu on the board; pinch-zoom of the page stays', async () => {
-    const page = await openGame(browser, url(), { viewport: emulation(viewports[3], 'touch') });
+    const page = await openGame(session.browser, url(), { viewport: emulation(viewports[3], 'touch') });
     try {
       const board = await page.$eval('canvas', (canvas) => {
         const style = getComputedStyle(canvas);

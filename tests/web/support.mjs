@@ -7,6 +7,7 @@ import { mkdtempSync, readFileSync, writeFileSync, existsSync, readdirSync, rmSy
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const webDir = resolve(process.env.ZELLBILD_WEB_DIR || 'build/web');
@@ -359,6 +360,21 @@ export async function waitForFile(folder, name, timeoutMs = 10000) {
 
 export function removeFolder(folder) {
   rmSync(folder, { recursive: true, force: true });
+}
+
+// The browser and the temporary folder the tests of one file share: launched and made before its
+// first test, closed and removed after its last.
+export function browserForTests() {
+  const session = { browser: null, folder: '' };
+  before(async () => {
+    session.folder = tempFolder();
+    session.browser = await launchBrowser();
+  });
+  after(async () => {
+    await session.browser?.close();
+    removeFolder(session.folder);
+  });
+  return session;
 }
 
 // ---- The board's grid (the keyboard cursor and what a screen reader is told)

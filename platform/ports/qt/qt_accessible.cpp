@@ -146,13 +146,30 @@ void GridAccessible::makeItems() const {
     }
 }
 
+std::size_t GridAccessible::cellIndex(forms::TGridCell cell) const {
+    return static_cast<std::size_t>((cell.Row - 1) * grid().Columns + cell.Column - 1);
+}
+
 GridItemAccessible* GridAccessible::cellItem(forms::TGridCell cell) const {
     const forms::TCellGrid& cells = grid();
     if (cell.Column < 1 || cell.Column > cells.Columns || cell.Row < 1 || cell.Row > cells.Rows) {
         return nullptr;
     }
     makeItems();
-    return items_[static_cast<std::size_t>((cell.Row - 1) * cells.Columns + cell.Column - 1)];
+    return items_[cellIndex(cell)];
+}
+
+GridItemAccessible* GridAccessible::renewCell(forms::TGridCell cell) {
+    if (cellItem(cell) == nullptr) {
+        return nullptr;
+    }
+    const std::size_t index = cellIndex(cell);
+    // Qt deletes the old object with its id; a screen reader asking for it learns it is gone.
+    QAccessible::deleteAccessibleInterface(ids_[index]);
+    auto* item = new GridItemAccessible(*this, GridItemAccessible::Kind::Cell, cell);
+    items_[index] = item;
+    ids_[index] = QAccessible::registerAccessibleInterface(item);
+    return item;
 }
 
 GridItemAccessible* GridAccessible::columnHeaderItem(int column) const {
@@ -273,7 +290,18 @@ int GridAccessible::rowCount() const {
 }
 
 void GridAccessible::gridChanged(const forms::TGridChanges& changes) {
+    // A key's press on the focused cell is said through the focus: the cell becomes a new object
+    // that takes the focus, which a screen reader presents whole ("Zeile 3, Spalte 7, gefüllt").
+    // A name change alone is not enough: Orca (43, Debian 12's) drops every name change of a
+    // table cell, and says nothing for a focus event of the object that already has the focus.
+    std::optional<forms::TGridCell> announced;
+    if (changes.Pressed && focusChild() != nullptr && focusChild() == cellItem(*changes.Pressed)) {
+        announced = changes.Pressed;
+    }
     for (const forms::TGridCell& cell : changes.RenamedCells) {
+        if (cell == announced) {
+            continue;  // said once, by its focus below
+        }
         if (GridItemAccessible* item = cellItem(cell)) {
             QAccessibleEvent renamed(item, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&renamed);
@@ -290,11 +318,18 @@ void GridAccessible::gridChanged(const forms::TGridChanges& changes) {
         }
     }
     // The screen reader follows the cursor's cell as the focus, inside the focused board.
-    if (changes.CursorChanged) {
-        if (QAccessibleInterface* current = focusChild()) {
-            QAccessibleEvent focused(current, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focused);
-        }
+    if (announced) {
+        QAccessibleEvent focused(renewCell(*announced), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    } else if (changes.CursorChanged) {
+        tellFocusedCell();
+    }
+}
+
+void GridAccessible::tellFocusedCell() {
+    if (QAccessibleInterface* current = focusChild()) {
+        QAccessibleEvent focused(current, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
     }
 }
 

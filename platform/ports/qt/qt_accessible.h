@@ -24,6 +24,8 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
     forms::TCellGrid& grid() const;
     // Tells the screen reader what changed of the grid (TCellGrid's report after a paint).
     void gridChanged(const forms::TGridChanges& changes);
+    // Tells the screen reader the cell that has the focus inside the board, if one has.
+    void tellFocusedCell();
 
     // ---- QAccessibleInterface
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -68,6 +70,9 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
   private:
     // The cells, then the column headers, then the row headers, made on first demand.
     void makeItems() const;
+    std::size_t cellIndex(forms::TGridCell cell) const;
+    // Puts a new accessible object in the place of a cell's (see gridChanged).
+    GridItemAccessible* renewCell(forms::TGridCell cell);
     mutable std::vector<GridItemAccessible*> items_;
     mutable std::vector<QAccessible::Id> ids_;
 };

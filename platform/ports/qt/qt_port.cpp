@@ -423,6 +423,13 @@ void QtPort::gridChanged(TPaintBox& paintBox, const forms::TGridChanges& changes
 
 TControl* QtPort::focusedControl() const {
     QWidget* focus = QApplication::focusWidget();
+    // Where no window is active (a Wayland compositor without a keyboard activates none), the
+    // main window's own focus widget is the one its keys go to.
+    if (focus == nullptr && QApplication::activeWindow() == nullptr && mainForm_ != nullptr) {
+        if (QWidget* window = widgetOf(*mainForm_)) {
+            focus = window->focusWidget();
+        }
+    }
     return focus != nullptr ? controlOf(focus) : nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The Qt widgets that stand for the components, and the making of each control's widget.
 #include "platform/ports/qt/qt_widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QTextDocument>
 
 #include "platform/ports/common/raster.h"
+#include "platform/ports/qt/qt_accessible.h"
 #include "platform/ports/qt/qt_memo_widget.h"
 
 namespace qtport {
@@ -143,6 +145,25 @@ QPoint firstDevicePixel(QPointF corner) {
 
 }  // namespace
 
+void PaintBoxWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Qt tells a screen reader that the board (the table) has the focus, after this event. With
+    // the cursor shown, the focus inside it is the cursor's cell, told after that (as when the
+    // window is active again once a message box has closed); an arrow's first paint tells it too.
+    if (box_.Grid.CursorVisible() && QAccessible::isActive()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                auto* table =
+                    dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(this));
+                if (table != nullptr) {
+                    table->tellFocusedCell();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 void PaintBoxWidget::paintEvent(QPaintEvent* event) {
     if (face_.scale() != devicePixelRatio()) {
         // The window is on a screen of another density now: the face goes over to it, and the
@@ -251,9 +272,11 @@ bool KeyShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
     if (virtualKey == 0) {
         return false;
     }
-    QWidget* focus = QApplication::focusWidget();
-    return found->second->KeyDown(virtualKey, shiftStateOf(key.modifiers()),
-                                  focus != nullptr ? controlOf_(focus) : nullptr);
+    // The control the key is for is that first receiver: where no window is active (as under
+    // that compositor) the application has no focus widget at all.
+    return found->second->KeyDown(
+        virtualKey, shiftStateOf(key.modifiers()),
+        firstReceiver != widget->window() ? controlOf_(firstReceiver) : nullptr);
 }
 
 // ---- The controls' widgets

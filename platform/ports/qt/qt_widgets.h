@@ -32,6 +32,7 @@ class PaintBoxWidget final : public QWidget {
 
   protected:
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // Qt turns the second press of a double click into this event; for the board it is one
