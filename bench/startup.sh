@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time to the first painted window, peak memory and idle processor use of Zellbild, side
 # by side with a bare Qt 6 window of the same size that only fills itself (the floor of the
-# toolkit, bench/bare_qt_window.cpp), the same window writing one word (the floor of a Qt window
+# toolkit, bench/qt_bare_window.cpp), the same window writing one word (the floor of a Qt window
 # that shows text: fontconfig's set-up and a font) and sgt-pattern (Debian's sgt-puzzles). All
 # run in one session as on a logged-in desktop: a private Xvfb, one session bus (dbus-run-session)
 # with the accessibility bus already up (at-spi-bus-launcher of at-spi2-core), and are started in
@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zellbild=build/bench/app/zellbild
-bare=build/bench/bench/bare_qt_window
+bare=build/bench/bench/qt_bare_window
 probe=build/bench/bench/startup_probe
 pattern=/usr/games/sgt-pattern
 bus_launcher=/usr/libexec/at-spi-bus-launcher
@@ -68,7 +68,7 @@ for tool in Xvfb dbus-run-session dbus-send "$bus_launcher"; do
 done
 [ -x "$pattern" ] || { echo "missing: $pattern (apt-get install sgt-puzzles)" >&2; exit 1; }
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target zellbild bare_qt_window startup_probe >/dev/null ||
+cmake --build --preset bench --target zellbild qt_bare_window startup_probe >/dev/null ||
     { echo "building the programs and the probe failed (the probe needs libx11-dev)" >&2; exit 1; }
 
 work=$(mktemp -d)

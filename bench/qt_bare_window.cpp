@@ -1,7 +1,7 @@
 // The floor of start-up on Qt for bench/startup.sh: a bare Qt 6 window of a given size that only
 // fills itself white, with nothing of the program in it; with --text it also writes one word, the
 // floor of a window that shows any text (Qt then sets up fontconfig and loads a font).
-// usage: bare_qt_window [--text] [WIDTH HEIGHT] (1008 x 728 unless given: the program's window
+// usage: qt_bare_window [--text] [WIDTH HEIGHT] (1008 x 728 unless given: the program's window
 // with its menu bar)
 #include <QApplication>
 #include <QPaintEvent>
