@@ -3,7 +3,7 @@
 # the private X server (tools/private_xvfb.sh) and the work folder.
 
 # What end_test_run ends, none yet; a script sets those it starts (see there).
-program_pid="" wineserver_pid="" xvfb_pid="" private_wine_prefix=""
+program_pid="" wineserver_pid="" wineserver_dir="" xvfb_pid="" private_wine_prefix=""
 
 # begin_checks NAME: the failures are counted from here; NAME starts every pass and fail line.
 begin_checks() {
@@ -49,6 +49,37 @@ use_private_wine_prefix() {
     mkdir -p "$WINEPREFIX"
 }
 
+# start_private_wineserver LOG: the private prefix's wineserver in the foreground (its process id
+# in wineserver_pid), once it accepts clients; the folder of its socket, which it leaves behind, in
+# wineserver_dir for end_test_run to remove. Called again after `wineserver -k`, it starts a new
+# one, which reads the prefix's registry afresh.
+start_private_wineserver() {
+    wineserver --foreground --persistent >>"$1" 2>&1 &
+    wineserver_pid=$!
+    wait_for 30 wineserver_ready || { echo "wineserver did not start" >&2; return 1; }
+}
+# The server notes in the prefix the name of its folder under the temporary directory, where its
+# socket appears once it accepts clients.
+wineserver_ready() {
+    kill -0 "$wineserver_pid" 2>/dev/null || return 2
+    [ -s "$WINEPREFIX/wineserver" ] || return 1
+    local name tmp
+    name=$(cat "$WINEPREFIX/wineserver")
+    for tmp in "${TMPDIR:-/tmp}" /tmp; do
+        if compgen -G "$tmp/$name/server-*/socket" >/dev/null; then
+            wineserver_dir=$tmp/$name
+            return 0
+        fi
+    done
+    return 1
+}
+# stop_private_wineserver: ends the server and every process it serves, and waits for it.
+stop_private_wineserver() {
+    wineserver -k 2>/dev/null || true
+    [ -n "${wineserver_pid:-}" ] && wait "$wineserver_pid" 2>/dev/null || true
+    wineserver_pid=""
+}
+
 # The processes of the private Wine prefix, by process id; Wine's helpers (services, explorer,
 # winedevice) detach from the script and are found by the prefix in their environment.
 prefix_processes() {
@@ -63,8 +94,8 @@ prefix_processes() {
 
 # end_test_run: the cleanup of a script on its exit (trap end_test_run EXIT). It ends what the
 # script started and noted in these variables, each left empty when there is none: program_pid
-# (the program under test), wineserver_pid (a wineserver the script started in the foreground),
-# xvfb_pid (start_private_xvfb), and removes the folder in `work`. The private Wine prefix's server
+# (the program under test), wineserver_pid and wineserver_dir (start_private_wineserver), xvfb_pid
+# (start_private_xvfb), and removes the folder in `work`. The private Wine prefix's server
 # ends every process it serves, then itself; what is left of the prefix is killed.
 end_test_run() {
     [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null || true
@@ -75,6 +106,7 @@ end_test_run() {
         leftover=$(prefix_processes || true)
         [ -z "$leftover" ] || kill -KILL $leftover 2>/dev/null || true
     fi
+    [ -n "${wineserver_dir:-}" ] && rm -rf "$wineserver_dir"
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     [ -n "${work:-}" ] && rm -rf "$work"

@@ -1,5 +1,4 @@
-// The shared software raster's knowledge of one-coloured areas: fills it leaves out give the same
-// pixels as fills drawn, and pixels written behind its back are caught in debug builds.
+// The shared software raster: what it knows of one-coloured areas, its pictures on dense devices.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -76,3 +75,78 @@ TEST(RasterUniformDeathTest, PixelsWrittenBehindItsBackAreCaught) {
 #endif
 
 }  // namespace
+
+// The device pixels of a drawing at a screen's scale: every device pixel belongs to exactly one
+// drawing pixel, blocks follow each other without gap or overlap, and device pixel d shows the
+// drawing pixel at d / scale.
+TEST(RasterScale, DevicePixelsOfEachDrawingPixel) {
+    struct Case {
+        double scale;
+        int drawingPixel;
+        int edge;
+    };
+    const Case cases[] = {
+        {1.0, 783, 783},  {2.0, 1, 2},    {2.0, 783, 1566}, {1.25, 1, 2},     {1.25, 4, 5},
+        {1.25, 783, 979}, {1.5, 1, 2},    {1.5, 2, 3},      {1.5, 709, 1064}, {1.75, 4, 7},
+        {2.0, -3, -6},    {1.25, -3, -3}, {3.0, 225, 675},  {1.1, 10, 11},    {1.1, 11, 13},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(testing::Message() << entry.drawingPixel << " at " << entry.scale);
+        EXPECT_EQ(ports::deviceEdge(entry.drawingPixel, entry.scale), entry.edge);
+    }
+    for (const double scale : {1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+        for (int device = 0; device < 2000; ++device) {
+            const int drawing = ports::drawingPixelAt(device / scale);
+            ASSERT_LE(ports::deviceEdge(drawing, scale), device) << device << " at " << scale;
+            ASSERT_GT(ports::deviceEdge(drawing + 1, scale), device) << device << " at " << scale;
+        }
+    }
+}
+
+// At any scale the raster draws the drawing's picture, each pixel as the block of device pixels
+// it covers: the same shapes drawn at scale 1 and at the screen's scale agree on every device
+// pixel, and no device pixel takes a colour the drawing does not have.
+TEST(RasterScale, ADenserDeviceShowsTheSamePictureEnlarged) {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 30;
+    const auto draw = [](ports::PixelRaster& raster) {
+        raster.rectangle(TRect{1, 1, 39, 29}, PenState{0x000000, 2}, BrushState{});
+        raster.rectangle(TRect{5, 4, 20, 18}, PenState{0x000000, 1}, BrushState{0xC0FF00});
+        raster.roundRect(TRect{22, 4, 35, 17}, 5, 5, PenState{0x000000, 1}, BrushState{0x00C0FF});
+        raster.ellipse(TRect{8, 20, 18, 28}, PenState{0x0000FF, 1}, BrushState{0x0000FF});
+        raster.line({3, 25}, {37, 19}, PenState{0x000000, 1});
+        raster.line({30, 2}, {30, 27}, PenState{0x000000, 3});
+        raster.fillBlock(-5, -5, 2, 2, 0x808080);  // partly off the surface
+    };
+    std::vector<std::uint32_t> drawing(kWidth * kHeight, kWhite);
+    ports::PixelRaster plain{&asStored};
+    plain.attach(drawing.data(), kWidth, kHeight, kWidth);
+    draw(plain);
+    for (const double scale : {1.25, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const int deviceWidth = ports::deviceEdge(kWidth, scale);
+        const int deviceHeight = ports::deviceEdge(kHeight, scale);
+        const int stride = deviceWidth + 3;  // rows may be longer than the picture
+        std::vector<std::uint32_t> device(static_cast<std::size_t>(stride * deviceHeight), kWhite);
+        ports::PixelRaster dense{&asStored};
+        dense.attach(device.data(), kWidth, kHeight, stride, scale);
+        draw(dense);
+        int mismatches = 0;
+        for (int y = 0; y < deviceHeight; ++y) {
+            for (int x = 0; x < deviceWidth; ++x) {
+                const int drawingX = ports::drawingPixelAt(x / scale);
+                const int drawingY = ports::drawingPixelAt(y / scale);
+                if (device[static_cast<std::size_t>(y * stride + x)] !=
+                        drawing[static_cast<std::size_t>(drawingY * kWidth + drawingX)] &&
+                    ++mismatches <= 3) {
+                    ADD_FAILURE() << "device pixel (" << x << ", " << y << ")";
+                }
+            }
+            // Nothing is written past the picture's width.
+            for (int x = deviceWidth; x < stride; ++x) {
+                EXPECT_EQ(device[static_cast<std::size_t>(y * stride + x)], kWhite);
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}

@@ -3,14 +3,11 @@
 
 #include <QApplication>
 
-#include "platform/ports/qt/qt_port.h"
-
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS();  // CTest's discovery lists the tests without any display
     }
-    qtport::disableDensityScaling();
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -16,6 +16,7 @@
 #include <QtMath>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "platform/ports/qt/qt_port.h"
 #include "tests/support/scripted_random.h"
@@ -112,6 +113,26 @@ class QtWindowFixture : public ::testing::Test,
     // The paint box as its widget paints itself now.
     QImage board() { return widget(*form->Pb1).grab().toImage(); }
 
+    // The window's client area (menu bar and client) as shown, one pixel for each of the
+    // screen's: read from the screen where a client may read it (X11), else from what the
+    // window last handed over (Wayland; and Qt's offscreen platform, whose screen grab gives the
+    // window at its size in the design's pixels).
+    QImage shownWindow() {
+        if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+            return window()
+                .screen()
+                ->grabWindow(window().winId(), 0, 0, window().width(), window().height())
+                .toImage();
+        }
+        QBackingStore* store = window().backingStore();
+        QPaintDevice* buffer = store == nullptr ? nullptr : store->paintDevice();
+        if (buffer == nullptr || buffer->devType() != QInternal::Image) {
+            ADD_FAILURE() << "no pixels of the window to read";
+            return {};
+        }
+        return static_cast<QImage*>(buffer)->copy();
+    }
+
     // A pixel of the paint box as the screen shows it: read from what the window last put on
     // the screen, not rendered afresh.
     QRgb onScreen(QPoint inPaintBox) {
@@ -142,5 +163,34 @@ constexpr QRgb kBlackPixel = 0xFF000000;
 constexpr QRgb kOrangePixel = 0xFFFFC000;  // RGB 255, 192, 0
 constexpr QRgb kRedPixel = 0xFFFF0000;
 constexpr QRgb kPanelPixel = 0xFFF0F0F0;  // RGB 240, 240, 240
+
+struct ExpectedPixel {
+    const char* what;
+    QPoint at;  // in the paint box, at the design size
+    QRgb color;
+};
+
+// Pixels of the board at the design size once cell (1, 1) is filled and cell (10, 10) marked.
+inline const std::vector<ExpectedPixel>& boardPixelTable() {
+    static const std::vector<ExpectedPixel> table = {
+        {"margin left of the board", {10, 10}, kWhitePixel},
+        {"margin below the board", {700, 700}, kWhitePixel},
+        {"outer frame, left edge", {66, 300}, kBlackPixel},
+        {"outer frame, its second pixel outside", {65, 300}, kBlackPixel},
+        {"outside the outer frame", {64, 300}, kWhitePixel},
+        {"outer frame, bottom edge", {300, 670}, kBlackPixel},
+        {"below the outer frame", {300, 671}, kWhitePixel},
+        {"inner frame, left edge", {216, 300}, kBlackPixel},
+        {"grid line through the row clues", {100, 219}, kBlackPixel},
+        {"inside the row-clue band, between lines", {80, 240}, kWhitePixel},
+        {"filled cell (1, 1): orange centre", {241, 194}, kOrangePixel},
+        {"filled cell (1, 1): its outline", {241, 172}, kBlackPixel},
+        {"filled cell (1, 1): the gap to the grid line", {218, 194}, kWhitePixel},
+        {"marked cell (10, 10): red centre", {691, 644}, kRedPixel},
+        {"marked cell (10, 10): white around the dot", {680, 644}, kWhitePixel},
+        {"empty cell (5, 5)", {441, 394}, kWhitePixel},
+    };
+    return table;
+}
 
 }  // namespace testing_support

@@ -130,30 +130,7 @@ TEST_F(QtWindow, ThePixelTableAtTheDesignSize) {
     QTest::mouseClick(&widget(*form->Pb1), Qt::RightButton, {}, cellCentre(10, 10));
     const QImage image = board();
     ASSERT_EQ(image.size(), QSize(783, 709));
-    struct Expected {
-        const char* what;
-        QPoint at;
-        QRgb color;
-    };
-    const std::vector<Expected> table = {
-        {"margin left of the board", {10, 10}, kWhitePixel},
-        {"margin below the board", {700, 700}, kWhitePixel},
-        {"outer frame, left edge", {66, 300}, kBlackPixel},
-        {"outer frame, its second pixel outside", {65, 300}, kBlackPixel},
-        {"outside the outer frame", {64, 300}, kWhitePixel},
-        {"outer frame, bottom edge", {300, 670}, kBlackPixel},
-        {"below the outer frame", {300, 671}, kWhitePixel},
-        {"inner frame, left edge", {216, 300}, kBlackPixel},
-        {"grid line through the row clues", {100, 219}, kBlackPixel},
-        {"inside the row-clue band, between lines", {80, 240}, kWhitePixel},
-        {"filled cell (1, 1): orange centre", {241, 194}, kOrangePixel},
-        {"filled cell (1, 1): its outline", {241, 172}, kBlackPixel},
-        {"filled cell (1, 1): the gap to the grid line", {218, 194}, kWhitePixel},
-        {"marked cell (10, 10): red centre", {691, 644}, kRedPixel},
-        {"marked cell (10, 10): white around the dot", {680, 644}, kWhitePixel},
-        {"empty cell (5, 5)", {441, 394}, kWhitePixel},
-    };
-    for (const Expected& expected : table) {
+    for (const ExpectedPixel& expected : boardPixelTable()) {
         EXPECT_EQ(image.pixel(expected.at), expected.color) << expected.what;
     }
 

@@ -22,38 +22,13 @@ source "$(dirname "$0")/../../tools/test_helpers.sh"
 source "$(dirname "$0")/../../tools/private_xvfb.sh"
 
 work=$(mktemp -d)
-xvfb_pid="" wineserver_pid="" program_pid="" server_dir=""
-cleanup() {
-    end_test_run
-    # The socket folder of the server, which it leaves behind.
-    [ -n "$server_dir" ] && rm -rf "$server_dir"
-    return 0
-}
-trap cleanup EXIT
+trap end_test_run EXIT
 begin_checks wine
 
 # A private X server on a display number it picks itself, and a private Wine prefix.
 start_private_xvfb "$work"
 use_private_wine_prefix "$work/prefix"
-wineserver --foreground --persistent >"$work/wineserver.log" 2>&1 &
-wineserver_pid=$!
-# The server notes in the prefix the name of its folder under the temporary directory, where its
-# socket appears once it accepts clients.
-server_dir=""
-server_ready() {
-    kill -0 "$wineserver_pid" 2>/dev/null || return 2
-    [ -s "$WINEPREFIX/wineserver" ] || return 1
-    local name tmp
-    name=$(cat "$WINEPREFIX/wineserver")
-    for tmp in "${TMPDIR:-/tmp}" /tmp; do
-        if compgen -G "$tmp/$name/server-*/socket" >/dev/null; then
-            server_dir=$tmp/$name
-            return 0
-        fi
-    done
-    return 1
-}
-wait_for 30 server_ready || { echo "wineserver did not start" >&2; exit 1; }
+start_private_wineserver "$work/wineserver.log"
 echo "Preparing the Wine prefix (first start takes a while)..."
 wine wineboot -i >"$work/wineboot.log" 2>&1
 

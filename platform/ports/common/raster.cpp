@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 
 namespace ports {
@@ -37,14 +38,39 @@ bool contains(const TRect& outer, const TRect& inner) {
            inner.Bottom <= outer.Bottom;
 }
 
+// Scales are ratios such as 5/4 or 3/2, whose products land on whole numbers that a double may
+// miss by a rounding error; the tolerance keeps those on the whole number.
+constexpr double kEdgeTolerance = 1e-6;
+
+// deviceEdge of 0 to size, included.
+std::vector<int> deviceEdges(int size, double scale) {
+    std::vector<int> edges(static_cast<std::size_t>(size) + 1);
+    for (int index = 0; index <= size; ++index) {
+        edges[static_cast<std::size_t>(index)] = deviceEdge(index, scale);
+    }
+    return edges;
+}
+
 }  // namespace
 
-void PixelRaster::attach(std::uint32_t* pixels, int width, int height, int stride) {
-    const bool usable = pixels != nullptr && width > 0 && height > 0 && stride >= width;
+int deviceEdge(int drawingPixel, double scale) {
+    return static_cast<int>(std::ceil(drawingPixel * scale - kEdgeTolerance));
+}
+
+int drawingPixelAt(double position) {
+    return static_cast<int>(std::floor(position + kEdgeTolerance));
+}
+
+void PixelRaster::attach(std::uint32_t* pixels, int width, int height, int stride, double scale) {
+    const bool usable = pixels != nullptr && width > 0 && height > 0 && scale > 0 &&
+                        stride >= deviceEdge(width, scale);
     pixels_ = usable ? pixels : nullptr;
     width_ = usable ? width : 0;
     height_ = usable ? height : 0;
     stride_ = usable ? stride : 0;
+    const bool scaled = usable && scale != 1.0;
+    columnEdges_ = scaled ? deviceEdges(width, scale) : std::vector<int>{};
+    rowEdges_ = scaled ? deviceEdges(height, scale) : std::vector<int>{};
     uniform_.reset();
 }
 
@@ -57,15 +83,22 @@ void PixelRaster::fillSpan(int x0, int x1, int y, TColor color) {
     if (x0 > x1) {
         return;
     }
-    std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0, x1 - x0 + 1,
-                pixelOf_(color));
+    const int left = columnEdge(x0);
+    const int count = columnEdge(x1 + 1) - left;
+    const std::uint32_t pixel = pixelOf_(color);
+    for (int row = rowEdge(y); row < rowEdge(y + 1); ++row) {
+        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + left, count, pixel);
+    }
 }
 
 bool PixelRaster::holds(const TRect& area, TColor color) const {
     const std::uint32_t pixel = pixelOf_(color);
-    for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, height_); ++y) {
+    const int left = columnEdge(std::clamp(area.Left, 0, width_));
+    const int right = columnEdge(std::clamp(area.Right, 0, width_));
+    const int bottom = rowEdge(std::clamp(area.Bottom, 0, height_));
+    for (int y = rowEdge(std::clamp(area.Top, 0, height_)); y < bottom; ++y) {
         const std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
-        for (int x = std::max(area.Left, 0); x < std::min(area.Right, width_); ++x) {
+        for (int x = left; x < right; ++x) {
             if (row[x] != pixel) {
                 return false;
             }

@@ -4,10 +4,20 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/forms/port.h"
 
 namespace ports {
+
+// Where a pixel of the drawing starts on a device that has `scale` pixels for each of the
+// drawing's along an axis: the first device pixel whose start is not before the drawing pixel's.
+// Drawing pixel p covers the device pixels from deviceEdge(p) up to deviceEdge(p + 1), so device
+// pixel d shows the drawing's pixel drawingPixelAt(d), and deviceEdge(size) is the device's size.
+int deviceEdge(int drawingPixel, double scale);
+// The drawing's pixel that a device position (in drawing units, device pixel d at d / scale)
+// lies on.
+int drawingPixelAt(double position);
 
 class PixelRaster {
   public:
@@ -17,8 +27,12 @@ class PixelRaster {
     explicit PixelRaster(PixelOf pixelOf) : pixelOf_(pixelOf) {}
 
     // Points the raster at rows of `stride` pixels; without pixels every operation is clipped
-    // away. Forgets what was known to be uniform.
-    void attach(std::uint32_t* pixels, int width, int height, int stride);
+    // away. Forgets what was known to be uniform. Operations take the drawing's coordinates on a
+    // surface of width x height; a scale other than 1 draws them on a denser device, whose
+    // deviceEdge(width) x deviceEdge(height) pixels the rows hold: every drawing pixel becomes
+    // the block of device pixels it covers, so the picture is the drawing's, enlarged without
+    // blur.
+    void attach(std::uint32_t* pixels, int width, int height, int stride, double scale = 1.0);
 
     // Shapes take (left, top, right, bottom) with right and bottom just outside; each is filled
     // with the brush unless it is clear and outlined with the pen.
@@ -48,6 +62,9 @@ class PixelRaster {
     void setUniform(std::optional<Uniform> uniform) { uniform_ = uniform; }
 
   private:
+    // The device column or row where a drawing column or row starts.
+    int columnEdge(int x) const { return columnEdges_.empty() ? x : columnEdges_[x]; }
+    int rowEdge(int y) const { return rowEdges_.empty() ? y : rowEdges_[y]; }
     void fillSpan(int x0, int x1, int y, forms::TColor color);
     // Whether every pixel of the area (clipped to the surface) holds the colour.
     bool holds(const forms::TRect& area, forms::TColor color) const;
@@ -60,6 +77,9 @@ class PixelRaster {
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
+    // deviceEdge of every drawing column and row up to the size, included; empty at scale 1.
+    std::vector<int> columnEdges_;
+    std::vector<int> rowEdges_;
     std::optional<Uniform> uniform_;
 };
 

@@ -72,8 +72,8 @@ QImage newImage(int width, int height) {
 
 }  // namespace
 
-ImageDevice::ImageDevice(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+ImageDevice::ImageDevice(int width, int height, double scale)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), scale_(scale > 0 ? scale : 1.0) {
     if (width_ == 0 || height_ == 0) {
         width_ = 0;
         height_ = 0;
@@ -88,7 +88,10 @@ bool ImageDevice::ensurePixels() {
         return true;
     }
     if (width_ > 0 && height_ > 0) {
-        image_ = newImage(width_, height_);
+        image_ = newImage(ports::deviceEdge(width_, scale_), ports::deviceEdge(height_, scale_));
+        // QPainter then takes the drawing's coordinates, and a widget shows the image at its
+        // size in the drawing's pixels.
+        image_.setDevicePixelRatio(scale_);
     }
     if (image_.isNull()) {
         // Nothing to draw on (an empty size, or more memory than the system gives): every
@@ -123,7 +126,8 @@ TColor ImageDevice::pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0xFFFFFFFFu;
     }
-    const QRgb rgb = reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
+    const QRgb rgb = reinterpret_cast<const QRgb*>(
+        image_.constScanLine(ports::deviceEdge(y, scale_)))[ports::deviceEdge(x, scale_)];
     return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8 |
            static_cast<TColor>(qBlue(rgb)) << 16;
 }
@@ -209,6 +213,18 @@ void ImageDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
     }
     source->endTextPainter();
     const bool sourceHasPixels = source->ensurePixels();
+    if (source->scale_ != scale_) {
+        // A bitmap made for another density (the window has just changed screens): enlarged or
+        // reduced by nearest pixels, until the next drawing at the new density.
+        beginWrite();
+        if (sourceHasPixels && !image_.isNull()) {
+            QPainter& painter = textPainter();
+            painter.drawImage(QRectF(x, y, source->width_, source->height_), source->image_);
+        }
+        raster_.setUniform(std::nullopt);
+        changed();
+        return;
+    }
     if (x == 0 && y == 0 && source->width_ == width_ && source->height_ == height_ && width_ > 0 &&
         height_ > 0) {
         // The whole face at once, as every board render does: the image is shared instead of
@@ -221,15 +237,20 @@ void ImageDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
         return;
     }
     beginWrite();
+    // Device pixels onto device pixels: the bitmap's top-left corner lands on the first device
+    // pixel of the drawing's (x, y).
     const auto* sourcePixels = reinterpret_cast<const QRgb*>(source->image_.constBits());
     const auto sourceStride = source->image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const auto stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    const int x0 = std::max(x, 0);
-    const int x1 = std::min(x + source->width_, width_);
+    const int left = ports::deviceEdge(x, scale_);
+    const int top = ports::deviceEdge(y, scale_);
+    const int x0 = std::max(left, 0);
+    const int x1 = std::min(left + source->image_.width(), image_.width());
     if (sourceHasPixels && x0 < x1) {
-        for (int row = std::max(y, 0); row < std::min(y + source->height_, height_); ++row) {
+        const int lastRow = std::min(top + source->image_.height(), image_.height());
+        for (int row = std::max(top, 0); row < lastRow; ++row) {
             std::memcpy(attached_ + row * stride + x0,
-                        sourcePixels + (row - y) * sourceStride + (x0 - x),
+                        sourcePixels + (row - top) * sourceStride + (x0 - left),
                         static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
         }
     }
@@ -263,10 +284,28 @@ void ImageDevice::beginWrite() {
         const auto uniform = raster_.uniform();
         raster_.attach(
             bits, width_, height_,
-            static_cast<int>(image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))));
+            static_cast<int>(image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))), scale_);
         raster_.setUniform(uniform);
         attached_ = bits;
     }
+}
+
+void ImageDevice::setScale(double scale) {
+    if (scale <= 0 || scale == scale_) {
+        return;
+    }
+    endTextPainter();
+    const QImage before = image_;
+    image_ = QImage();
+    attached_ = nullptr;
+    scale_ = scale;
+    if (before.isNull() || !ensurePixels()) {
+        return;  // made when first needed, at the new scale
+    }
+    QPainter& painter = textPainter();
+    painter.drawImage(QRectF(0, 0, width_, height_), before);
+    raster_.setUniform(std::nullopt);
+    changed();
 }
 
 void ImageDevice::changed() {

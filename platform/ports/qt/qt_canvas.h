@@ -31,9 +31,15 @@ QFont fontFor(const forms::FontState& font);
 // antialiasing: QPainter's own aliased rasteriser places wide pens and rounded corners by rules
 // of its own, and one QPainter call per span would cost more than the whole board. Text goes
 // through QPainter (glyphs are the font library's).
+//
+// On a dense screen the image has the screen's pixels: `scale` device pixels for each of the
+// drawing's along an axis (Qt's device-pixel ratio). Every operation still takes the drawing's
+// coordinates; each pixel of the drawing's shapes becomes the block of device pixels it covers
+// (ports::deviceEdge), so shapes are the classic picture enlarged without blur, and text is drawn
+// at the device's own resolution.
 class ImageDevice final : public forms::CanvasDevice {
   public:
-    ImageDevice(int width, int height);
+    ImageDevice(int width, int height, double scale = 1.0);
     ~ImageDevice() override;
     ImageDevice(const ImageDevice&) = delete;
     ImageDevice& operator=(const ImageDevice&) = delete;
@@ -41,9 +47,15 @@ class ImageDevice final : public forms::CanvasDevice {
     // Called after every drawing operation (the paint box uses it to schedule its repaint).
     void setChangedCallback(std::function<void()> changed) { changed_ = std::move(changed); }
 
-    // The pixels with every operation so far applied (ends the text painter, if one is open).
+    // The pixels with every operation so far applied (ends the text painter, if one is open);
+    // the image's device-pixel ratio is the scale.
     const QImage& image();
+    // The colour of the drawing's pixel (x, y): that of the first device pixel it covers.
     forms::TColor pixel(int x, int y);
+    double scale() const { return scale_; }
+    // Goes over to another scale (the window moved to a screen of another density), keeping
+    // the picture, enlarged or reduced, until it is drawn anew.
+    void setScale(double scale);
 
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -80,6 +92,7 @@ class ImageDevice final : public forms::CanvasDevice {
 
     int width_;
     int height_;
+    double scale_;
     QImage image_;
     std::uint32_t* attached_ = nullptr;  // image_'s pixels the raster writes, set by beginWrite()
     // Shapes and lines go into image_ as opaque 0xAARRGGBB pixels.

@@ -30,11 +30,6 @@ using forms::TControl;
 using forms::TForm;
 using forms::TPaintBox;
 
-void disableDensityScaling() {
-    // The window is designed in pixels; Qt 6 would otherwise scale it on dense screens.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-}
-
 namespace {
 
 // The board's table for screen readers, asked for by Qt for each widget. Installed once for the
@@ -92,7 +87,6 @@ QtPort::QtPort(int& argc, char** argv)
     : keyFilter_(std::make_unique<KeyShortcutFilter>(
           [this](const QWidget* widget) { return controlOf(widget); })) {
     if (QApplication::instance() == nullptr) {
-        disableDensityScaling();
         ownedApplication_ = std::make_unique<QApplication>(argc, argv);
     }
     // The program ends when its main form is closed, not when Qt sees no window left.
@@ -363,7 +357,11 @@ forms::CanvasDevice* QtPort::controlDevice(TPaintBox& paintBox) {
 }
 
 std::unique_ptr<forms::CanvasDevice> QtPort::createBitmapDevice(int width, int height) {
-    return std::make_unique<ImageDevice>(width, height);
+    // A bitmap is drawn for the main window's screen, so that it goes onto a paint box's face
+    // pixel for pixel.
+    const QWidget* window = dialogParent();
+    return std::make_unique<ImageDevice>(
+        width, height, window != nullptr ? window->devicePixelRatio() : qApp->devicePixelRatio());
 }
 
 QWidget* QtPort::dialogParent() const {

@@ -75,7 +75,4 @@ class QtPort final : public forms::Port {
     bool quitRequested_ = false;
 };
 
-// Switches off Qt's scaling by screen density; must run before the QApplication exists.
-void disableDensityScaling();
-
 }  // namespace qtport

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include "platform/ports/common/raster.h"
 #include "platform/ports/qt/qt_accessible.h"
 #include "platform/ports/qt/qt_memo_widget.h"
 
@@ -116,7 +117,7 @@ void setBackground(QWidget& widget, forms::TColor color, QPalette::ColorRole rol
 // ---- PaintBoxWidget
 
 PaintBoxWidget::PaintBoxWidget(forms::TPaintBox& box, int width, int height, QWidget* parent)
-    : QWidget(parent), box_(box), face_(width, height) {
+    : QWidget(parent), box_(box), face_(width, height, devicePixelRatio()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     face_.setChangedCallback([this] { update(); });
@@ -133,6 +134,16 @@ bool PaintBoxWidget::event(QEvent* event) {
     }
     return QWidget::event(event);
 }
+
+namespace {
+
+// The window's device pixel that holds the widget's top-left corner, given where that corner
+// falls on the window's device pixels (a fraction into one at scales such as 1.25).
+QPoint firstDevicePixel(QPointF corner) {
+    return QPoint(ports::drawingPixelAt(corner.x()), ports::drawingPixelAt(corner.y()));
+}
+
+}  // namespace
 
 void PaintBoxWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
@@ -154,8 +165,30 @@ void PaintBoxWidget::focusInEvent(QFocusEvent* event) {
 }
 
 void PaintBoxWidget::paintEvent(QPaintEvent* event) {
+    if (face_.scale() != devicePixelRatio()) {
+        // The window is on a screen of another density now: the face goes over to it, and the
+        // program draws the picture anew at the new density.
+        face_.setScale(devicePixelRatio());
+        box_.Invalidate();
+    }
     QPainter painter(this);
-    painter.drawImage(event->rect(), face_.image(), event->rect());
+    // The face has the screen's pixels and goes onto it pixel for pixel, its first one on the
+    // device pixel that holds the widget's corner: coordinates of the painter from here on are
+    // the face's device pixels (a press is read back the same way).
+    const double scale = face_.scale();
+    const QPointF corner = painter.deviceTransform().map(QPointF(0, 0));
+    const QPointF shift = corner - QPointF(firstDevicePixel(corner));
+    painter.setWorldTransform(
+        QTransform(1 / scale, 0, 0, 1 / scale, -shift.x() / scale, -shift.y() / scale));
+    // The device pixels of the face under the part to paint, one more on each side for the
+    // corner's fraction; the painter clips them to the part.
+    const QRect area = event->rect();
+    const QRect pixels = QRect(QPoint(ports::deviceEdge(area.left(), scale) - 1,
+                                      ports::deviceEdge(area.top(), scale) - 1),
+                               QPoint(ports::deviceEdge(area.right() + 1, scale),
+                                      ports::deviceEdge(area.bottom() + 1, scale)))
+                             .intersected(face_.image().rect());
+    painter.drawImage(QRectF(pixels), face_.image(), QRectF(pixels));
 }
 
 void PaintBoxWidget::mousePressEvent(QMouseEvent* event) {
@@ -186,8 +219,15 @@ void PaintBoxWidget::press(const QMouseEvent& event, forms::TShiftState shift) {
     shift |= (held & Qt::LeftButton) ? forms::ssLeft : 0u;
     shift |= (held & Qt::RightButton) ? forms::ssRight : 0u;
     shift |= (held & Qt::MiddleButton) ? forms::ssMiddle : 0u;
-    const QPoint at = event.position().toPoint();
-    box_.MouseDown(button, shift, at.x(), at.y());
+    // The press is on the pixel of the drawing that the screen shows under the pointer. On a
+    // dense screen the pointer's device pixel is read back as the face was put on the screen
+    // (see paintEvent): a position between two of the drawing's pixels belongs to the one whose
+    // device pixels it is on, not to the nearest, as rounding would have it.
+    const QPointF corner = QPointF(mapTo(window(), QPoint(0, 0))) * window()->devicePixelRatio();
+    const QPointF onFace =
+        event.position() + (corner - QPointF(firstDevicePixel(corner))) / face_.scale();
+    box_.MouseDown(button, shift, ports::drawingPixelAt(onFace.x()),
+                   ports::drawingPixelAt(onFace.y()));
 }
 
 // ---- FormWindow
