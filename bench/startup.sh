@@ -3,14 +3,15 @@
 # by side with a bare Qt 6 window of the same size that only fills itself (the floor of the
 # toolkit, bench/qt_bare_window.cpp), the same window writing one word (the floor of a Qt window
 # that shows text: fontconfig's set-up and a font) and sgt-pattern (Debian's sgt-puzzles). All
-# run in one session as on a logged-in desktop: a private Xvfb, one session bus (dbus-run-session)
-# with the accessibility bus already up (at-spi-bus-launcher of at-spi2-core), and are started in
+# run in one session as on a logged-in desktop: a private Xvfb, the script's own session bus with the accessibility bus already up (at-spi-bus-launcher of at-spi2-core), and are started in
 # turn, round after round, so that a change of the machine's load falls on all alike.
 # Usage: bench/startup.sh [rounds] (default 7; needs xvfb, libx11-dev, libxext-dev, dbus,
 # at-spi2-core, sgt-puzzles and the packages of the bench preset; builds the program, the bare
 # window and the probe, bench/startup_probe.c, in the bench preset, optimised as the release
 # preset builds the program).
 set -euo pipefail
+source "$(dirname "$0")/../tools/private_xvfb.sh"
+in_own_desktop_session "$0" "$@"
 cd "$(dirname "$0")/.."
 zellbild=build/bench/app/zellbild
 bare=build/bench/bench/qt_bare_window
@@ -57,10 +58,6 @@ run_rounds() {
     kill "$launcher_pid" 2>/dev/null || true
 }
 
-if [ "${1:-}" = --rounds-in-session ]; then
-    run_rounds "$2"
-    exit 0
-fi
 rounds=${1:-7}
 
 for tool in Xvfb dbus-run-session dbus-send "$bus_launcher"; do
@@ -79,13 +76,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source tools/private_xvfb.sh
 start_private_xvfb "$work"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-dbus-run-session -- "$0" --rounds-in-session "$rounds" >"$work/figures"
+run_rounds "$rounds" >"$work/figures"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # Median, quartiles and range of one column of one program's lines.

@@ -1,6 +1,6 @@
 # Private display servers for scripts that show Qt windows where players run them: an X server
 # with a window manager, or a Wayland compositor. Source this file (it sources private_xvfb.sh),
-# then call one of the two starters; each exports what Qt needs to find its server and notes the
+# call `in_own_desktop_session "$0" "$@"`, then one of the two starters; each exports what Qt needs to find its server and notes the
 # process ids it started in display_pids (the caller ends them, e.g. with end_private_display).
 
 source "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
@@ -38,6 +38,7 @@ start_private_x_desktop() {
 # its desktop shell, in a runtime folder of its own; SCALE is the output's scale (a dense screen).
 start_private_wayland() {
     local work=$1 size=${2:-1280x1024} scale=${3:-1}
+    require_own_session_bus start_private_wayland || return 1
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     local socket=wayland-zellbild

@@ -2,6 +2,8 @@
 # Takes docs/screenshot.png: Zellbild in play (some cells filled, some marked) in a private Xvfb.
 # Needs xvfb, xdotool and imagemagick; builds the release program as ./zellbild.sh run does.
 set -euo pipefail
+source "$(dirname "$0")/private_xvfb.sh"
+in_own_desktop_session "$0" "$@"
 cd "$(dirname "$0")/.."
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
@@ -21,7 +23,6 @@ cleanup() {
 trap cleanup EXIT
 
 export XDG_RUNTIME_DIR=$work
-source tools/private_xvfb.sh
 start_private_xvfb "$work"
 pids+=("$xvfb_pid")
 build/release/app/zellbild &

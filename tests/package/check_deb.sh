@@ -8,6 +8,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/saved_games.sh"
 source "$here/board_on_screen.sh"
 source "$here/../../tools/private_xvfb.sh"
+in_own_desktop_session "$0" "$@"
 source "$here/../../tools/test_helpers.sh"
 
 work=$(mktemp -d)
@@ -181,12 +182,9 @@ run_with() {  # run_with SAVED-GAME: starts the program on it
 end_program() {  # Esc ends the program; it must end by itself with status 0
     # Without a window manager the key goes to the window that has the focus: the program's own.
     xdotool key Escape
-    local ended=false status=0
-    for _ in $(seq 100); do
-        kill -0 "$program_pid" 2>/dev/null || { ended=true; break; }
-        sleep 0.1
-    done
-    $ended && { wait "$program_pid" || status=$?; } || status=timeout
+    local status=0
+    program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+    if wait_for 30 program_ended; then wait "$program_pid" || status=$?; else status=timeout; fi
     program_pid=""
     [ "$status" = 0 ]
 }

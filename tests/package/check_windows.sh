@@ -13,6 +13,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/saved_games.sh"
 source "$here/board_on_screen.sh"
 source "$here/../../tools/private_xvfb.sh"
+in_own_desktop_session "$0" "$@"
 source "$here/../../tools/test_helpers.sh"
 
 work=$(mktemp -d)

@@ -4,6 +4,8 @@
 # usage: run_on_display.sh xcb|wayland [WIDTHxHEIGHT [DENSITY]] -- PROGRAM [ARGS...]
 # DENSITY is the X server's Xft.dpi (xcb) or the output's scale (wayland).
 set -euo pipefail
+source "$(dirname "$0")/../../tools/private_display.sh"
+in_own_desktop_session "$0" "$@"
 
 platform=${1:?usage: run_on_display.sh xcb|wayland [WIDTHxHEIGHT [DENSITY]] -- PROGRAM [ARGS...]}
 shift
@@ -13,7 +15,6 @@ size="" density=""
 [ "${1:-}" = -- ] || { echo "run_on_display.sh: -- and the program expected" >&2; exit 2; }
 shift
 
-source "$(dirname "$0")/../../tools/private_display.sh"
 work=$(mktemp -d)
 cleanup() {
     end_private_display

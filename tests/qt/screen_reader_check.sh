@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs screen_reader_check.py against the Qt program on the xcb platform in a private X server
 # with a window manager (which gives the window the focus back when a message box closes, as a
-# desktop does), inside a D-Bus session of its own, where the accessibility bus starts on demand.
+# desktop does), in a desktop session of its own.
 # usage: screen_reader_check.sh PROGRAM
 set -euo pipefail
 program=$(realpath "${1:?usage: screen_reader_check.sh PROGRAM}")
 here=$(dirname "$(realpath "$0")")
 
 source "$here/../../tools/private_display.sh"
+in_own_desktop_session "$0" "$@"
 work=$(mktemp -d)
 cleanup() {
     end_private_display
@@ -25,7 +26,6 @@ printf '%s\r\n' 5 ' 0.00000000000000E+0000' \
     0000000000 0000000000 0111000000 0000000000 0000200000 \
     0000000000 0000000000 0000000000 0000000000 0000000000 >"$work/game.zbd"
 
-# The session's own bus, with nothing of the caller's accessibility bus; Debian's Python, where
-# python3-pyatspi is installed.
-unset AT_SPI_BUS_ADDRESS
-dbus-run-session -- /usr/bin/python3 "$here/screen_reader_check.py" "$program" "$work/game.zbd"
+# Debian's Python, where python3-pyatspi is installed; the accessibility bus starts on demand in
+# the session's own bus.
+/usr/bin/python3 "$here/screen_reader_check.py" "$program" "$work/game.zbd"

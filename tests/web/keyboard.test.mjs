@@ -7,7 +7,7 @@ import { describe, it } from 'node:test';
 import {
   browserForTests, boardCellColour, boardMatchesDesktop, cellArea, cellCentre, component,
   differencesFromDesktop, emptyColumns, engine, frames, frozenEpochMs, gridCellName, gridState,
-  loadThroughChooser, movesLabel, openGame, pictureOne, pressBoard, pressKey, reference, referenceBoard,
+  loadThroughChooser, movesLabel, openGame, pictureOne, pressBoard, pressKey, programSettled, reference, referenceBoard,
   savedGame, stateOfColour, waitForCursor, waitForMessageBox, webDir, writeGame,
 } from './support.mjs';
 
@@ -202,9 +202,9 @@ describe('the board by keyboard', () => {
       await pressKey(page, 'End');
       await page.waitForFunction((at) => document.querySelector('[data-name="p7M6"]').selectionStart > at + 1, { timeout: 3000 }, down).catch(() => {});
       assert.ok(await caret() > down + 1, 'Right and End move the caret');
-      // Anything the program did with those keys would have come before this one.
+      // Anything the program did with those keys is done once it waits for the next event.
       await pressKey(page, 'Home');
-      await new Promise((done) => setTimeout(done, 200));
+      await programSettled(page);
       const state = await gridState(page);
       assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus: 'p7M6', cursor: null });
       assert.equal(await movesLabel(page), 'Züge 37');

@@ -8,7 +8,7 @@ import { after, before, describe, it } from 'node:test';
 import {
   browserForTests, boardMatchesDesktop, boardPixels, cellCentre, cellColour, cellLeft, cellTop, clockLabel,
   closeMessageBox, component, downloadsInto, emptyColumns, frames, frozenEpochMs, loadThroughChooser,
-  movesLabel, noMessageBoxWithin, openGame, pictureOne, pressBoard, reference, referenceBoard, removeFolder,
+  movesLabel, settledWithoutMessageBox, openGame, pictureOne, pressBoard, reference, referenceBoard, removeFolder,
   savedGame, serveSite, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame, engine,
 } from './support.mjs';
 
@@ -154,7 +154,7 @@ for (const source of sources) {
         await page.waitForSelector('dialog[open] .zb-name');
         assert.equal(await page.$eval('dialog[open] .zb-name', (input) => input.value), 'mein spiel.zbd');
         await page.click('dialog[open] .zb-dialog-button:last-child');
-        assert.ok(await noMessageBoxWithin(page, 200));
+        assert.ok(await settledWithoutMessageBox(page));
       } finally {
         await page.close();
         removeFolder(downloads);
@@ -280,7 +280,7 @@ describe('the page from the disk', () => {
       }
       const before = await frames(page);
       await loadThroughChooser(page, null);
-      assert.ok(await noMessageBoxWithin(page, 300));
+      assert.ok(await settledWithoutMessageBox(page));
       assert.equal(await frames(page), before);
       assert.equal(await movesLabel(page), 'Züge 37');
     } finally {
@@ -382,7 +382,7 @@ describe('the page from the disk', () => {
         await page.waitForFunction((n) => Number(document.querySelector('canvas').dataset.frames) > n, {}, before);
         assert.equal(await movesLabel(page), 'Züge 0', `Enter on ${focus}`);
         assert.equal(await page.$eval('[data-name="p7M6"]', (memo) => memo.value), memoBefore, 'no line break in the memo');
-        assert.ok(await noMessageBoxWithin(page, 100));
+        assert.ok(await settledWithoutMessageBox(page));
       }
     } finally {
       await page.close();

@@ -294,18 +294,19 @@ export async function differencesFromDesktop(page, solution, desktop) {
 // Loads a saved game through the page's file chooser (or cancels it when path is null), opened
 // by activate (a click on the button unless told otherwise).
 export async function loadThroughChooser(page, path, activate = (button) => button.click()) {
-  if (engine === 'firefox' && path !== null) {
+  if (engine === 'firefox') {
     // Firefox under WebDriver shows no chooser: it tells the driver and sends the input a cancel
-    // event at once, before the driver sets the file. A person's chooser sends either, not both,
-    // so that cancel is held back from the page here.
-    await page.evaluate(() => {
+    // event of its own, which on a busy machine may come after the driver has set the file. A
+    // person's chooser sends either, not both, so where a file is chosen every cancel is held
+    // back from the page until the next chooser that is cancelled.
+    await page.evaluate((hold) => {
       if (!window.zellbildHoldCancel) {
         window.addEventListener('cancel', (event) => {
           if (window.zellbildHoldCancel.on && event.target.type === 'file') event.stopImmediatePropagation();
         }, true);
       }
-      window.zellbildHoldCancel = { on: true };
-    });
+      window.zellbildHoldCancel = { on: hold };
+    }, path !== null);
   }
   const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), activate(await component(page, 'Button2'))]);
   if (path === null) {
@@ -313,7 +314,6 @@ export async function loadThroughChooser(page, path, activate = (button) => butt
   } else {
     await chooser.accept([path]);
   }
-  if (engine === 'firefox') await page.evaluate(() => { if (window.zellbildHoldCancel) window.zellbildHoldCancel.on = false; });
 }
 
 // The open message box: its title, text and whether it shows the stop icon.
@@ -331,9 +331,17 @@ export async function closeMessageBox(page) {
   await page.waitForFunction(() => !document.querySelector('dialog[open]'));
 }
 
-export async function noMessageBoxWithin(page, ms) {
-  await new Promise((done) => setTimeout(done, ms));
+// Whether the program, once it has handled everything it was given and waits for the next event,
+// shows no message box: a box it opens keeps it from waiting in its loop.
+export async function settledWithoutMessageBox(page) {
+  await page.waitForFunction(() => ZellbildPage.idle() || document.querySelector('dialog[open]') !== null,
+    { timeout: 20000 });
   return (await page.$('dialog[open]')) === null;
+}
+
+// Waits until the program has handled everything it was given and waits for the next event.
+export async function programSettled(page) {
+  await page.waitForFunction(() => ZellbildPage.idle(), { timeout: 20000 });
 }
 
 // Lets the browser's downloads of a page land in a folder.

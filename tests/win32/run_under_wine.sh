@@ -20,6 +20,7 @@ cell_centre_y() { echo $((board_top + 125 + 50 * $1)); }
 
 source "$(dirname "$0")/../../tools/test_helpers.sh"
 source "$(dirname "$0")/../../tools/private_xvfb.sh"
+in_own_desktop_session "$0" "$@"
 
 work=$(mktemp -d)
 trap end_test_run EXIT

@@ -18,6 +18,7 @@ readonly memo_x=100 memo_y=300
 
 source "$(dirname "$0")/../../tools/test_helpers.sh"
 source "$(dirname "$0")/../../tools/private_xvfb.sh"
+in_own_desktop_session "$0" "$@"
 
 work=$(mktemp -d)
 trap end_test_run EXIT
@@ -51,13 +52,24 @@ pixel() {
 has_colour() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
-# Waits for the window, then reads its figures from Windows: system DPI, window DPI, awareness,
-# client origin on the screen and client size, window size.
+# Where the program puts a window's extent along one axis of the work area: centred, or at the
+# area's start where it does not fit.
+centred_start() {  # area_start area_end extent
+    local room=$(($2 - $1 - $3))
+    ((room <= 0)) && echo "$1" || echo $(($1 + room / 2))
+}
+# Reads the window's figures from Windows (system DPI, window DPI, awareness, client origin on the
+# screen and client size, window size), once the window is shown where the program places it:
+# Windows makes it somewhere else first, and on a busy machine a read may fall in between.
 read_window() {
     program_running || return 2
+    local visible outer_x outer_y area_left area_top area_right area_bottom
     read -r system_dpi window_dpi awareness client_x client_y width height outer_width \
-        outer_height < <(probe dpi) || return 1
-    [ -n "${outer_height:-}" ]
+        outer_height visible outer_x outer_y area_left area_top area_right area_bottom \
+        < <(probe dpi) || return 1
+    [ "${visible:-0}" = 1 ] &&
+        [ "$outer_x" -eq "$(centred_start "$area_left" "$area_right" "$outer_width")" ] &&
+        [ "$outer_y" -eq "$(centred_start "$area_top" "$area_bottom" "$outer_height")" ]
 }
 # The board's top frame: the 2-pixel pen covers client rows 18 and 19, white above, white below.
 board_painted() {
@@ -75,7 +87,7 @@ check_density() {
     wine "$exe" >"$work/program-$dpi.log" 2>&1 &
     program_pid=$!
     if ! wait_for 120 read_window; then
-        fail "$dpi dpi: the window \"Zellbild\" appears"
+        fail "$dpi dpi: the window \"Zellbild\" appears, centred on the screen's work area"
         return
     fi
     echo "  $dpi dpi: system DPI $system_dpi, window DPI $window_dpi, awareness $awareness" \

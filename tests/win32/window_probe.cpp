@@ -70,7 +70,10 @@ int printMemoText(HWND window) {
 }
 
 // "system DPI, window DPI, awareness (0 unaware, 1 system, 2 per monitor), the client area's
-// screen position and size, the window's size with its frame".
+// screen position and size, the window's size with its frame, whether it is shown (0 or 1), the
+// window's position with its frame, and its monitor's work area (left top right bottom)": a
+// script waits until the window is shown where the program places it, since Windows makes it
+// at a place of its own first.
 int printDpi(HWND window) {
     RECT client{};
     RECT outer{};
@@ -80,9 +83,15 @@ int printDpi(HWND window) {
     ClientToScreen(window, &origin);
     const auto awareness =
         GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window));
-    std::printf("%u %u %d %ld %ld %ld %ld %ld %ld\n", GetDpiForSystem(), GetDpiForWindow(window),
-                static_cast<int>(awareness), origin.x, origin.y, client.right - client.left,
-                client.bottom - client.top, outer.right - outer.left, outer.bottom - outer.top);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    std::printf("%u %u %d %ld %ld %ld %ld %ld %ld %d %ld %ld %ld %ld %ld %ld\n", GetDpiForSystem(),
+                GetDpiForWindow(window), static_cast<int>(awareness), origin.x, origin.y,
+                client.right - client.left, client.bottom - client.top, outer.right - outer.left,
+                outer.bottom - outer.top, IsWindowVisible(window) ? 1 : 0, outer.left, outer.top,
+                area.left, area.top, area.right, area.bottom);
     return 0;
 }
 

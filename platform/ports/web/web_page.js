@@ -21,6 +21,7 @@ var ZellbildPage = (function () {
 
   var queue = [];
   var waiter = null;           // resolves the program's wait
+  var waitsForever = false;    // the program's wait has no timeout (its loop or a modal loop)
   var elements = new Map();    // component number -> element
   var timers = new Map();      // component number -> interval handle
   var modal = { count: 0 };    // page dialogs and choosers open
@@ -76,6 +77,7 @@ var ZellbildPage = (function () {
     }
     return new Promise(function (resolve) {
       var timer = null;
+      waitsForever = timeoutMs < 0;
       waiter = function () {
         if (timer !== null) clearTimeout(timer);
         resolve();
@@ -562,6 +564,9 @@ var ZellbildPage = (function () {
   return Object.assign({
     wait: wait, yieldToBrowser: yieldToBrowser, pop: pop,
     hasEvents: function () { return queue.length > 0; },
+    // Whether the program has handled everything and waits in its loop for the next event, with
+    // no box or chooser open: what a test waits for before it checks that nothing followed.
+    idle: function () { return waiter !== null && waitsForever && queue.length === 0 && modal.count === 0; },
     post: function (kind, target) { push({ kind: kind, target: target }); },
     createWindow: createWindow, addMenuItem: addMenuItem, createControl: createControl,
     addCursorKey: addCursorKey, createGrid: createGrid, describeGrid: boardGrid.describeGrid,
