@@ -72,7 +72,7 @@ describe('the board by keyboard', () => {
           const { x, y } = cellCentre(...step.cursor);
           presses.push('--press', step.press, x, y);
           const desktop = reference('--now', frozenEpochMs, '--load', path, ...presses);
-          await page.waitForFunction((m) => document.querySelector('[data-name="L39"]').textContent === m, { timeout: 5000 }, desktop.moves).catch(() => {});
+          await page.waitForFunction((m) => document.querySelector('[data-name="L39"]').textContent === m, { timeout: 20000 }, desktop.moves).catch(() => {});
           assert.equal(await movesLabel(page), desktop.moves, step.name);
           assert.notEqual(desktop.moves, movesBefore, `${step.name}: a press is a move`);
         }
@@ -88,7 +88,7 @@ describe('the board by keyboard', () => {
           assert.equal(stateOfColour(boardCellColour(desktop.board.rgb, ...step.cursor)), step.state, `${step.name} (desktop)`);
           const name = `Zeile ${step.cursor[1]}, Spalte ${step.cursor[0]}, ${step.state}`;
           assert.equal(await gridCellName(page, ...step.cursor), name, step.name);
-          await page.waitForFunction((words) => document.querySelector('.zb-grid-news').textContent.replace(/\u00a0$/, '') === words, { timeout: 3000 }, name).catch(() => {});
+          await page.waitForFunction((words) => document.querySelector('.zb-grid-news').textContent.replace(/\u00a0$/, '') === words, { timeout: 20000 }, name).catch(() => {});
           assert.equal((await gridState(page)).news, name, `${step.name}: the new state is said`);
         }
       }
@@ -151,7 +151,7 @@ describe('the board by keyboard', () => {
       const before = await frames(page);
       await pressKey(page, 'Enter');
       await page.waitForFunction((n) => Number(document.querySelector('canvas').dataset.frames) > n, {}, before);
-      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 5000 }).catch(() => {});
+      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 20000 }).catch(() => {});
       assert.equal(await movesLabel(page), 'Züge 0');
       assert.ok(await page.$('dialog[open]') === null);
     } finally {
@@ -165,7 +165,7 @@ describe('the board by keyboard', () => {
       await pressKeys(page, ['ArrowDown', 'ArrowRight']);
       await waitForCursor(page, [2, 1]);
       await pressKey(page, 'Escape');
-      await page.waitForSelector('#zb-notice:not([hidden]) button', { timeout: 5000 });
+      await page.waitForSelector('#zb-notice:not([hidden]) button', { timeout: 20000 });
       assert.equal(await page.$('.zb-window'), null);
     } finally {
       await page.close();
@@ -179,7 +179,7 @@ describe('the board by keyboard', () => {
       const before = await frames(page);
       await pressKey(page, ' ');
       await page.waitForFunction((n) => Number(document.querySelector('canvas').dataset.frames) > n, {}, before);
-      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 5000 }).catch(() => {});
+      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 20000 }).catch(() => {});
       assert.equal(await movesLabel(page), 'Züge 0', '"Neues Spiel" was pressed');
       const state = await gridState(page);
       assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus: 'D8', cursor: null });
@@ -195,12 +195,12 @@ describe('the board by keyboard', () => {
       await page.$eval('[data-name="p7M6"]', (memo) => memo.setSelectionRange(0, 0));
       const caret = () => page.$eval('[data-name="p7M6"]', (memo) => memo.selectionStart);
       await pressKey(page, 'ArrowDown');
-      await page.waitForFunction(() => document.querySelector('[data-name="p7M6"]').selectionStart > 0, { timeout: 3000 }).catch(() => {});
+      await page.waitForFunction(() => document.querySelector('[data-name="p7M6"]').selectionStart > 0, { timeout: 20000 }).catch(() => {});
       const down = await caret();
       assert.ok(down > 0, 'the caret went down a line');
       await pressKey(page, 'ArrowRight');
       await pressKey(page, 'End');
-      await page.waitForFunction((at) => document.querySelector('[data-name="p7M6"]').selectionStart > at + 1, { timeout: 3000 }, down).catch(() => {});
+      await page.waitForFunction((at) => document.querySelector('[data-name="p7M6"]').selectionStart > at + 1, { timeout: 20000 }, down).catch(() => {});
       assert.ok(await caret() > down + 1, 'Right and End move the caret');
       // Anything the program did with those keys is done once it waits for the next event.
       await pressKey(page, 'Home');
@@ -222,20 +222,21 @@ describe('the board by keyboard', () => {
     });
     try {
       await page.focus('[data-name="D3"]');
-      const clicked = Date.now();
+      // The tick count held, the wait lasts until the keys have been handled, however slowly.
+      await page.evaluate(() => window.zellbildTestClock.holdTicks());
       await pressKey(page, ' ');
       await page.waitForFunction(() => {
         const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
         return data[0] === 255 && data[1] === 192 && data[2] === 0;
-      }, { timeout: 1500, polling: 'raf' });
+      }, { timeout: 20000 });
       await pressKey(page, 'ArrowDown');
       await pressKey(page, ' ');
-      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 1', { timeout: 1500 });
-      assert.ok(Date.now() - clicked < 2000, 'the press came during the wait');
-      await page.waitForFunction(() => document.querySelector('.zb-grid-news').textContent.startsWith('Zeile 1, Spalte 1'), { timeout: 1500 }).catch(() => {});
+      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 1', { timeout: 20000 });
+      await page.waitForFunction(() => document.querySelector('.zb-grid-news').textContent.startsWith('Zeile 1, Spalte 1'), { timeout: 20000 }).catch(() => {});
       assert.equal(await revealed(), false, 'the board is back');
       assert.deepEqual(await gridState(page), { focus: 'grid', cursor: [1, 1], news: 'Zeile 1, Spalte 1, gefüllt' });
       assert.deepEqual(page.zellbildErrors, []);
+      await page.evaluate(() => window.zellbildTestClock.releaseTicks(0));
     } finally {
       await page.close();
     }
@@ -278,7 +279,7 @@ describe('the board by keyboard', () => {
       assert.equal((await gridState(page)).news, `Zeile ${last[1]}, Spalte ${last[0]}, gefüllt`);
       // The box has the focus; Enter closes it, and the game goes on, solved.
       await pressKey(page, 'Enter');
-      await page.waitForFunction(() => !document.querySelector('dialog[open]'), { timeout: 5000 });
+      await page.waitForFunction(() => !document.querySelector('dialog[open]'), { timeout: 20000 });
       assert.ok(await page.$('.zb-window') !== null);
       assert.deepEqual(page.zellbildErrors, []);
     } finally {

@@ -242,7 +242,7 @@ describe('the page from the disk', () => {
       await loadThroughChooser(page, bad);
       await waitForMessageBox(page);
       await page.evaluate(() => window.zellbildTestClock.advance(60000));
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:02:26', { timeout: 3000 });
+      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:02:26', { timeout: 20000 });
       await closeMessageBox(page);
     } finally {
       await page.close();
@@ -302,7 +302,7 @@ describe('the page from the disk', () => {
       for (const row of [1, 2]) wrongLeft.push((await cellColour(page, 1, row)).join());
       assert.equal(wrongLeft.filter((colour) => colour === FILLED.join()).length, 1, 'one of the two wrong cells is cleared');
       assert.deepEqual(await cellColour(page, 1, 3), FILLED, 'a right cell stays');
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:05', { timeout: 3000 });
+      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:05', { timeout: 20000 });
     } finally {
       await page.close();
     }
@@ -318,36 +318,38 @@ describe('the page from the disk', () => {
     try {
       await loadThroughChooser(page, path);
       await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0');
-      // The solution's cells over the empty board, then the board again, no sooner than 2 s on.
-      let clicked = Date.now();
-      await (await component(page, 'D3')).click();
-      await page.waitForFunction(() => {
+      // The solution's cells over the empty board, held there while the tick count is; then the
+      // board again, no sooner than 2 s after the ticks go on.
+      const revealShown = () => page.waitForFunction(() => {
         const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
         return data[0] === 255 && data[1] === 192 && data[2] === 0;
-      }, { timeout: 1500, polling: 'raf' });
+      }, { timeout: 20000 });
+      await page.evaluate(() => window.zellbildTestClock.holdTicks());
+      await (await component(page, 'D3')).click();
+      await revealShown();
       assert.deepEqual(await cellColour(page, 1, 1), WHITE, 'the solution leaves cell (1, 1) empty');
+      const released = Date.now();
+      await page.evaluate(() => window.zellbildTestClock.releaseTicks(0));
       await page.waitForFunction(() => {
         const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
         return data[1] === 255;
-      }, { timeout: 5000, polling: 50 });
-      assert.ok(Date.now() - clicked >= 2000, 'the solution stays for 2 s');
+      }, { timeout: 20000, polling: 50 });
+      assert.ok(Date.now() - released >= 2000, 'the solution stays for 2 s');
       assert.equal(await movesLabel(page), 'Züge 0');
 
-      // A press during the wait changes its cell, counts, and repaints the normal board at once.
-      clicked = Date.now();
+      // A press during the wait (the ticks held, so the wait cannot end first) changes its cell,
+      // counts, and repaints the normal board at once.
+      await page.evaluate(() => window.zellbildTestClock.holdTicks());
       await (await component(page, 'D3')).click();
-      await page.waitForFunction(() => {
-        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
-        return data[0] === 255 && data[1] === 192 && data[2] === 0;
-      }, { timeout: 1500, polling: 'raf' });
+      await revealShown();
       const press = cellCentre(1, 1);
       await pressBoard(page, press.x, press.y, 'right');
-      assert.ok(Date.now() - clicked < 2000, 'the press came during the wait');
       assert.equal(await movesLabel(page), 'Züge 1');
       assert.deepEqual(await cellColour(page, 1, 1), RED);
       assert.equal(await revealed(), false);
+      await page.evaluate(() => window.zellbildTestClock.releaseTicks(0));
       // Two reveals: 20 seconds on the clock.
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:20', { timeout: 5000 });
+      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:20', { timeout: 20000 });
     } finally {
       await page.close();
     }
@@ -358,11 +360,11 @@ describe('the page from the disk', () => {
     const page = await openGame(session.browser, url());
     try {
       await loadThroughChooser(page, path);
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:00', { timeout: 3000 });
+      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:00', { timeout: 20000 });
       await page.evaluate(() => window.zellbildTestClock.advance(1600));
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:01', { timeout: 3000 });
+      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:01', { timeout: 20000 });
       await page.evaluate(() => window.zellbildTestClock.advance(3600 * 1000 + 62000));
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '01:01:03', { timeout: 3000 });
+      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '01:01:03', { timeout: 20000 });
     } finally {
       await page.close();
     }

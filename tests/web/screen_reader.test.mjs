@@ -154,7 +154,7 @@ describe('the page for screen readers', () => {
           await pressKey(page, shift ? key.slice('Shift+'.length) : key, { shift });
         }
         const changes = step.changes || 1;
-        await page.waitForFunction((n) => window.zellbildNews.length >= n, { timeout: 5000 }, changes).catch(() => {});
+        await page.waitForFunction((n) => window.zellbildNews.length >= n, { timeout: 20000 }, changes).catch(() => {});
         const heard = await page.evaluate(() => window.zellbildNews.map((text) => text.replace(/\u00a0$/, '')));
         assert.equal(heard.length, changes, step.keys.join(' '));
         assert.equal(heard.at(-1), step.news, step.keys.join(' '));

@@ -117,7 +117,7 @@ async function onBoard(page, x, y) {
 
 async function waitForMoves(page, count) {
   await page.waitForFunction((text) => document.querySelector('[data-name="L39"]').textContent === text,
-    { timeout: 5000 }, `Züge ${count}`);
+    { timeout: 20000 }, `Züge ${count}`);
 }
 
 // A button or menu item pressed by the input kind: clicked, tapped, or touched by the pen's tip.

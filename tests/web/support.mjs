@@ -156,8 +156,14 @@ export async function serveSite(folder) {
 }
 
 // Opens the page with a frozen clock (UTC, German locale) and waits for the first painted board.
+// The program's tick count (performance.now, which timed waits such as the reveal's read) runs on
+// until a test holds it (zellbildTestClock.holdTicks), so that a wait lasts until the test lets it
+// end (releaseTicks with the milliseconds that pass), however slowly a busy machine runs the page.
 export async function openGame(browser, url, { beforeLoad, viewport } = {}) {
   const page = await browser.newPage();
+  // Every wait is for a state; its limit only keeps a broken run from hanging, and a busy machine
+  // may take long to reach a state in a slow engine.
+  page.setDefaultTimeout(60000);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.setViewport(viewport || { width: 1100, height: 800 });
@@ -166,7 +172,18 @@ export async function openGame(browser, url, { beforeLoad, viewport } = {}) {
   await page.evaluateOnNewDocument((start) => {
     let offset = 0;
     Date.now = () => start + offset;
-    window.zellbildTestClock = { advance(ms) { offset += ms; } };
+    const ticks = performance.now.bind(performance);
+    let held = null;
+    let tickShift = 0;
+    performance.now = () => (held !== null ? held : ticks() + tickShift);
+    window.zellbildTestClock = {
+      advance(ms) { offset += ms; },
+      holdTicks() { held = performance.now(); },
+      releaseTicks(ms) {
+        tickShift = held + ms - ticks();
+        held = null;
+      },
+    };
   }, frozenEpochMs);
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(url);
@@ -308,7 +325,7 @@ export async function loadThroughChooser(page, path, activate = (button) => butt
       window.zellbildHoldCancel = { on: hold };
     }, path !== null);
   }
-  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), activate(await component(page, 'Button2'))]);
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 20000 }), activate(await component(page, 'Button2'))]);
   if (path === null) {
     await chooser.cancel();
   } else {
@@ -318,7 +335,7 @@ export async function loadThroughChooser(page, path, activate = (button) => butt
 
 // The open message box: its title, text and whether it shows the stop icon.
 export async function waitForMessageBox(page) {
-  await page.waitForSelector('dialog[open] .zb-dialog-text', { timeout: 10000 });
+  await page.waitForSelector('dialog[open] .zb-dialog-text', { timeout: 20000 });
   return page.$eval('dialog[open]', (dialog) => ({
     caption: dialog.querySelector('.zb-dialog-title').textContent,
     text: dialog.querySelector('.zb-dialog-text').textContent,
@@ -353,7 +370,7 @@ export async function downloadsInto(page, folder) {
   }
 }
 
-export async function waitForFile(folder, name, timeoutMs = 10000) {
+export async function waitForFile(folder, name, timeoutMs = 20000) {
   const path = join(folder, name);
   const start = Date.now();
   while (Date.now() - start < timeoutMs) {
@@ -410,14 +427,14 @@ export async function gridCellName(page, column, row) {
   return page.evaluate((c, r) => document.querySelector(`.zb-grid [aria-rowindex="${r + 1}"] [aria-colindex="${c + 1}"]`).textContent, column, row);
 }
 
-// Waits (at most a few seconds) until the grid shows the cursor on a cell, or hides it (null).
+// Waits (with a guard of 20 s) until the grid shows the cursor on a cell, or hides it (null).
 export async function waitForCursor(page, cell) {
   await page.waitForFunction((expected) => {
     const grid = document.querySelector('.zb-grid');
     const active = grid.getAttribute('aria-activedescendant');
     const want = expected ? `zb-cell-${grid.id.slice('zb-grid-'.length)}-${expected[0]}-${expected[1]}` : null;
     return active === want || (!expected && active === null);
-  }, { timeout: 5000 }, cell).catch(() => {});
+  }, { timeout: 20000 }, cell).catch(() => {});
 }
 
 // Presses a key, with Shift held when asked, through the engine's real key input.
