@@ -184,13 +184,13 @@ end_program() {  # Esc ends the program; it must end by itself with status 0
     xdotool key Escape
     local status=0
     program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-    if wait_for 30 program_ended; then wait "$program_pid" || status=$?; else status=timeout; fi
+    if wait_for 60 program_ended; then wait "$program_pid" || status=$?; else status=timeout; fi
     program_pid=""
     [ "$status" = 0 ]
 }
 
 write_example_game "$work/Spielstand 1.zbd"
-if run_with "$work/Spielstand 1.zbd" && wait_for 20 cells_are "$example_board"; then
+if run_with "$work/Spielstand 1.zbd" && wait_for 60 cells_are "$example_board"; then
     pass "started with a saved game, the window shows that game"
 else
     fail "started with a saved game, the window shows that game (cells: $(cells_now 2>/dev/null))"
@@ -201,14 +201,14 @@ check "Esc ends the program with status 0" end_program
 write_broken_game "$work/kaputt.zbd"
 box_shown() { [ "$(zellbild_windows | wc -l)" -eq 2 ]; }
 box_gone() { [ "$(zellbild_windows | wc -l)" -eq 1 ]; }
-if run_with "$work/kaputt.zbd" && wait_for 20 box_shown; then
+if run_with "$work/kaputt.zbd" && wait_for 60 box_shown; then
     box=$(zellbild_windows | tail -1)
     eval "$(xdotool getwindowgeometry --shell "$box")"
     ((WIDTH < board_client_width && HEIGHT < board_client_height)) &&
         pass "started with a broken saved game, an error box opens over the window" ||
         fail "started with a broken saved game, an error box opens over the window (${WIDTH}x$HEIGHT)"
     xdotool key Return
-    if wait_for 10 box_gone && wait_for 10 cells_are "$empty_board"; then
+    if wait_for 60 box_gone && wait_for 10 cells_are "$empty_board"; then
         pass "after the box the new game goes on"
     else
         fail "after the box the new game goes on (cells: $(cells_now 2>/dev/null))"

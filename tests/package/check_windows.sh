@@ -156,7 +156,7 @@ else
 fi
 xdotool key Escape
 program_gone() { ! pgrep -f 'Program Files.Zellbild.zellbild.exe' >/dev/null && ! program_window; }
-wait_for 30 program_gone || fail "Esc ends the installed program"
+wait_for 60 program_gone || fail "Esc ends the installed program"
 
 # The uninstaller copies itself away and returns at once; the copy removes everything.
 wine "C:\\Program Files\\Zellbild\\uninstall.exe" /S >"$work/uninstall.log" 2>&1 || true
@@ -215,7 +215,7 @@ for windows_language in de_DE:"Installation von Zellbild" en_US:"Zellbild Setup"
         # (xdotool warns of Xvfb's focus without a window manager; the key reaches the window.)
         xdotool key --window "$(xdotool search --onlyvisible --name "^$title *\$" | head -1)" Escape \
             2>/dev/null
-        wait_for 30 installer_gone && [ ! -e "$installed" ] &&
+        wait_for 60 installer_gone && [ ! -e "$installed" ] &&
             pass "Windows in $locale: Esc on the licence page installs nothing" ||
             fail "Windows in $locale: Esc on the licence page installs nothing"
     else

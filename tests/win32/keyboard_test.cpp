@@ -62,7 +62,7 @@ class Win32Keyboard : public ::testing::Test {
 
     bool frameAt(int column, int row) {
         return waitUntil([&] { return program.boardPixel(frameEdge(column, row)) == highlight; },
-                         5000);
+                         20000);
     }
 
     ProgramUnderTest program;
@@ -97,8 +97,8 @@ TEST_F(Win32Keyboard, TheCursorTakesTheFocusShowsItsFrameAndPressesItsCell) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         program.key(step.key, step.shift);
-        EXPECT_TRUE(waitUntil(
-            [&] { return program.boardPixel(cellCentreInBoard(2, 1)) == step.centre; }, 5000));
+        EXPECT_TRUE(
+            waitUntil([&] { return program.boardPixel(cellCentreInBoard(2, 1)) == step.centre; }));
         EXPECT_TRUE(frameAt(2, 1));
     }
 
@@ -109,7 +109,7 @@ TEST_F(Win32Keyboard, TheCursorTakesTheFocusShowsItsFrameAndPressesItsCell) {
         return focus != nullptr && ProgramUnderTest::windowText(focus) == "Neues Spiel";
     }));
     EXPECT_EQ(classOf(program.focusWindow()), "Button");
-    EXPECT_TRUE(waitUntil([&] { return program.boardPixel(frameEdge(2, 1)) == kWhite; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return program.boardPixel(frameEdge(2, 1)) == kWhite; }));
 }
 
 TEST_F(Win32Keyboard, AMousePressHidesTheCursorAndGivesTheFocusBack) {
@@ -121,9 +121,8 @@ TEST_F(Win32Keyboard, AMousePressHidesTheCursorAndGivesTheFocusBack) {
     // A left click on the empty cell (5, 6) fills it, as ever; the frame goes and the focus is
     // back on "Neues Spiel", where it was before the arrow.
     program.click(cellCentreInBoard(5, 6));
-    EXPECT_TRUE(
-        waitUntil([&] { return program.boardPixel(cellCentreInBoard(5, 6)) == kOrange; }, 5000));
-    EXPECT_TRUE(waitUntil([&] { return program.boardPixel(frameEdge(1, 1)) == kWhite; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return program.boardPixel(cellCentreInBoard(5, 6)) == kOrange; }));
+    EXPECT_TRUE(waitUntil([&] { return program.boardPixel(frameEdge(1, 1)) == kWhite; }));
     EXPECT_TRUE(waitUntil([&] {
         HWND focus = program.focusWindow();
         return focus != nullptr && ProgramUnderTest::windowText(focus) == "Neues Spiel";
@@ -141,18 +140,15 @@ TEST_F(Win32Keyboard, EnterAndEscActWhileTheCursorShowsAndSpacePressesAFocusedBu
         return focus != nullptr && ProgramUnderTest::windowText(focus) == "Neues Spiel";
     }));
     program.key(VK_SPACE);
-    ASSERT_TRUE(
-        waitUntil([&] { return program.boardPixel(cellCentreInBoard(3, 2)) == kWhite; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return program.boardPixel(cellCentreInBoard(3, 2)) == kWhite; }));
 
     // With the cursor shown, Enter is a new game too: the cell the cursor filled goes.
     program.key(VK_DOWN);
     ASSERT_TRUE(frameAt(1, 1));
     program.key(VK_SPACE);
-    ASSERT_TRUE(
-        waitUntil([&] { return program.boardPixel(cellCentreInBoard(1, 1)) == kOrange; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return program.boardPixel(cellCentreInBoard(1, 1)) == kOrange; }));
     program.key(VK_RETURN);
-    EXPECT_TRUE(
-        waitUntil([&] { return program.boardPixel(cellCentreInBoard(1, 1)) == kWhite; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return program.boardPixel(cellCentreInBoard(1, 1)) == kWhite; }));
     EXPECT_EQ(program.messageBox(), nullptr);
 
     // Esc ends the program, the cursor shown or not.

@@ -119,10 +119,9 @@ class ProgramUnderTest {
         if (shift) {
             add(VK_SHIFT, true);
         }
+        // The keys reach the program in the order they were sent; a test waits for the state a key
+        // leads to, not for a time.
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        // The program has handled the key once it waits for the next one.
-        WaitForInputIdle(process_.hProcess, 5000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 
     // A left click of the mouse at a pixel of the paint box, the program's window in front.
@@ -137,8 +136,6 @@ class ProgramUnderTest {
         inputs[1].type = INPUT_MOUSE;
         inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
         SendInput(2, inputs, sizeof(INPUT));
-        WaitForInputIdle(process_.hProcess, 5000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 
     // The colour (0x00BBGGRR) the screen shows at a pixel of the paint box.

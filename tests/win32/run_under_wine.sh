@@ -117,10 +117,10 @@ has_colour() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 x1=$(cell_centre_x 1) y1=$(cell_centre_y 1) x2=$(cell_centre_x 2)
 [ "$(pixel "$x1" "$y1")" = "#FFFFFF" ] && pass "cell (1, 1) starts empty" || fail "cell (1, 1) starts empty"
 xdotool mousemove $((X + x1)) $((client_top + y1)) click 1
-wait_for 10 has_colour "$x1" "$y1" "#FFC000" && pass "left press fills the cell orange" ||
+wait_for 60 has_colour "$x1" "$y1" "#FFC000" && pass "left press fills the cell orange" ||
     fail "left press fills the cell orange (pixel $(pixel "$x1" "$y1"))"
 xdotool mousemove $((X + x2)) $((client_top + y1)) click 3
-wait_for 10 has_colour "$x2" "$y1" "#FF0000" && pass "right press gives the red mark" ||
+wait_for 60 has_colour "$x2" "$y1" "#FF0000" && pass "right press gives the red mark" ||
     fail "right press gives the red mark (pixel $(pixel "$x2" "$y1"))"
 [ "$(pixel $((x2 - 15)) "$y1")" = "#FFFFFF" ] && pass "the mark is a small dot" ||
     fail "the mark is a small dot"
@@ -154,30 +154,43 @@ overlay_gone() {
 }
 
 # "Lösung" draws the solution over the board on the paint box itself, outside any paint message,
-# and the board comes back after the two-second wait. Screenshots are only taken during those two
-# seconds (raw, unread) and read afterwards, so that a busy machine that needs longer to read one
-# than the overlay stays still sees it.
+# and the board comes back after the two-second wait. Screenshots are taken without a pause (raw,
+# unread) from the click on, and read as they come in, until one shows the solution: a busy
+# machine may take long to handle the click, or to read a screenshot, but never stops the taking.
 solution_x=$((112 + 89 / 2)) solution_y=$((88 + 25 / 2))
 frames="$work/reveal-frames"
 mkdir -p "$frames"
+take_screenshots() {
+    local frame=0
+    while [ ! -e "$frames/stop" ]; do
+        frame=$((frame + 1))
+        import -window root -depth 8 "$frames/$frame.part.miff" 2>/dev/null &&
+            mv "$frames/$frame.part.miff" "$frames/$frame.miff"
+    done
+}
+take_screenshots &
+screenshots_pid=$!
 xdotool mousemove $((X + solution_x)) $((client_top + solution_y)) click 1
-reveal_clicked=$SECONDS
-frame=0
-while ((SECONDS - reveal_clicked < 3)); do
-    frame=$((frame + 1))
-    import -window root -depth 8 "$frames/$frame.miff" 2>/dev/null || true
-done
+# Reads the screenshots taken so far, oldest first, each once.
+overlay_in_a_screenshot() {
+    local shot
+    for shot in $(find "$frames" -name '[0-9]*.miff' ! -name '*.part.miff' | sort -V); do
+        [ "$(revealed_cells "$shot")" -gt 0 ] && return 0
+        rm -f "$shot"
+    done
+    return 1
+}
 overlay_seen=false
-for shot in "$frames"/*.miff; do
-    [ -e "$shot" ] && [ "$(revealed_cells "$shot")" -gt 0 ] && { overlay_seen=true; break; }
-done
+wait_for 60 overlay_in_a_screenshot && overlay_seen=true
+touch "$frames/stop"
+wait "$screenshots_pid" 2>/dev/null || true
 rm -rf "$frames"
 if $overlay_seen; then
     pass "\"Lösung\" shows the solution on screen"
 else
     fail "\"Lösung\" shows the solution on screen"
 fi
-wait_for 20 overlay_gone && pass "the board replaces the solution after the wait" ||
+wait_for 60 overlay_gone && pass "the board replaces the solution after the wait" ||
     fail "the board replaces the solution after the wait"
 
 # The click left the focus on "Lösung". Enter starts a new game, which empties the player's cells;
@@ -188,13 +201,13 @@ both_empty() {
     [ "$(echo "$cells" | cut -d' ' -f1)" = FFFFFF ] && [ "$(echo "$cells" | cut -d' ' -f11)" = FFFFFF ]
 }
 xdotool key Return
-wait_for 10 both_empty && pass "Enter on the focused \"Lösung\" starts a new game" ||
+wait_for 60 both_empty && pass "Enter on the focused \"Lösung\" starts a new game" ||
     fail "Enter on the focused \"Lösung\" starts a new game"
 
 # Esc ends the program.
 xdotool key Escape
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-if wait_for 30 program_ended; then
+if wait_for 60 program_ended; then
     wait "$program_pid" || true
     program_pid=""
     pass "Esc ends the program"

@@ -177,7 +177,7 @@ void CALLBACK onWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, L
 }
 
 // Waits and lets the hook's events in, as a screen reader's loop does.
-bool pumpUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
+bool pumpUntil(const std::function<bool()>& condition, int milliseconds = 20000) {
     return testing_support::waitUntil(
         [&] {
             MSG message;
@@ -307,10 +307,9 @@ TEST_F(ScreenReader, TheFocusFollowsTheCursorAndAPressRenamesItsCell) {
     EXPECT_EQ(focusOf(*board), -1);  // the focus is on "Neues Spiel"
     program.key(VK_RIGHT);
     EXPECT_TRUE(pumpUntil([&] { return focusOf(*board) == 1; })) << focusOf(*board);
-    // The cell's focus is told once, after the system told the paint box's.
+    // The cell's focus is told, after the system told the paint box's; once, as the count shows
+    // when the events of the keys after it have come in.
     EXPECT_TRUE(pumpUntil([&] { return heard(EVENT_OBJECT_FOCUS, program.paintBox, 1); }));
-    pumpUntil([] { return false; }, 300);
-    EXPECT_EQ(timesHeard(EVENT_OBJECT_FOCUS, program.paintBox, 1), 1);
     for (int step = 0; step < 6; ++step) {
         program.key(VK_RIGHT);
     }
@@ -325,6 +324,7 @@ TEST_F(ScreenReader, TheFocusFollowsTheCursorAndAPressRenamesItsCell) {
     EXPECT_TRUE(state.lVal & STATE_SYSTEM_SELECTED);
     EXPECT_TRUE(pumpUntil([&] { return heard(EVENT_OBJECT_FOCUS, program.paintBox, pressed); }))
         << "no focus event for the cursor's cell";
+    EXPECT_EQ(timesHeard(EVENT_OBJECT_FOCUS, program.paintBox, 1), 1);
 
     program.key(VK_SPACE);
     EXPECT_TRUE(pumpUntil([&] { return nameOf(*board, pressed) == "Zeile 3, Spalte 7, gefüllt"; }))

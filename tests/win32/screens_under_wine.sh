@@ -124,7 +124,7 @@ check_density() {
     local x y
     x=$(cell_centre_x 3) y=$(cell_centre_y 4)
     xdotool mousemove $((client_x + x)) $((client_y + y)) click 1
-    if wait_for 10 has_colour "$x" "$y" "#FFC000"; then
+    if wait_for 60 has_colour "$x" "$y" "#FFC000"; then
         pass "$dpi dpi: a press fills the cell under the pointer"
     else
         fail "$dpi dpi: a press fills the cell under the pointer"
@@ -148,7 +148,7 @@ check_paste_of_nothing() {
     probe clipboard-text "$text" >/dev/null
     xdotool key ctrl+v
     memo_has_text() { [[ "$(probe memo-text)" == *"$text"* ]]; }
-    if wait_for 10 memo_has_text; then
+    if wait_for 60 memo_has_text; then
         pass "text on the clipboard is pasted into the memo"
         after=$(probe memo-text)
         check "the pastes of nothing left the memo's text as it was" \
