@@ -60,10 +60,13 @@ inline bool platformActivatesWindows() {
 // Waits until a window just shown is on the screen and, where the platform activates windows,
 // active: a real window system maps, places and activates a window in its own time (with a
 // window manager after it has framed the window), where Qt's offscreen platform does so at once.
+// The limit (Qt's own is 5 s) only keeps a broken run from hanging: a busy machine's X server
+// and window manager may take longer.
 inline void waitUntilShown(QWidget& window) {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    constexpr int kLimitMs = 60000;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, kLimitMs));
     if (platformActivatesWindows()) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, kLimitMs));
     }
 }
 
