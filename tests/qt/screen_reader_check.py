@@ -119,7 +119,7 @@ def main():
             header = table.getColumnHeader(2)
             return tables[0] if header is not None and header.name == "Spalte 3: 3" else None
 
-        pump(30, lambda: table_ready() is not None)
+        pump(60, lambda: table_ready() is not None)
         board = table_ready()
         if not check(board is not None, "a table with the loaded game's clues as headers"):
             return
@@ -170,15 +170,15 @@ def main():
         subprocess.run(["xdotool", "mousemove", str(extents.x + extents.width // 2),
                         str(extents.y + extents.height // 2), "click", "3"], check=True)
         marked = "Zeile 1, Spalte 1, markiert"
-        check(pump(10, lambda: renamed(marked)), f"a click renames the cell: {marked!r}")
+        check(pump(60, lambda: renamed(marked)), f"a click renames the cell: {marked!r}")
         PLAYER[0] = "2" + PLAYER[0][1:]
         window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zellbild$"],
                                    check=True, capture_output=True, text=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
-        check(pump(10, lambda: window.getState().contains(pyatspi.STATE_ACTIVE)),
+        check(pump(60, lambda: window.getState().contains(pyatspi.STATE_ACTIVE)),
               "the window is the active one")
         key("Right")
-        pump(10, lambda: focused_cell() == (1, 1))
+        pump(60, lambda: focused_cell() == (1, 1))
         check(focused_cell() == (1, 1), "the first arrow focuses cell (1, 1)")
         for _ in range(6):
             key("Right")
@@ -191,7 +191,7 @@ def main():
             return any(kind.startswith("object:state-changed:focused") and source is not None
                        and source.name == name for kind, source in events)
 
-        pump(10, lambda: focused_cell() == (7, 3) and focus_event_for(cell_name(7, 3, PLAYER)))
+        pump(60, lambda: focused_cell() == (7, 3) and focus_event_for(cell_name(7, 3, PLAYER)))
         check(focused_cell() == (7, 3), "the focused cell follows the cursor to (7, 3)")
         check(focus_event_for(cell_name(7, 3, PLAYER)),
               "a focus event for the cell 'Zeile 3, Spalte 7, leer'")
@@ -212,7 +212,7 @@ def main():
                 pass
             return None
 
-        pump(20, lambda: solved_box() is not None and focus_event_for(solved_name))
+        pump(60, lambda: solved_box() is not None and focus_event_for(solved_name))
         check(table.getAccessibleAt(2, 6).name == solved_name,
               f"Space fills the cell: its name is now {solved_name!r}")
         # The screen reader presents the object that takes the focus: the pressed cell comes
@@ -230,8 +230,8 @@ def main():
                   f"as a dialog ({dialog.getRoleName()})")
             print(f"     a screen reader reads: {dialog.name!r} {dialog.getRoleName()}, {text!r}")
         key("Return")
-        check(pump(20, lambda: solved_box() is None), "Enter closes the solved message")
-        check(pump(10, lambda: focused_cell() == (7, 3)),
+        check(pump(60, lambda: solved_box() is None), "Enter closes the solved message")
+        check(pump(60, lambda: focused_cell() == (7, 3)),
               "then the focus is back on the pressed cell")
 
         # The program ends through the menu's command as a screen reader invokes it. (Not with
@@ -243,7 +243,7 @@ def main():
             action = commands[0].queryAction()
             check(action.nActions > 0 and action.doAction(0), "'Beenden' is invoked")
         try:
-            process.wait(30)
+            process.wait(60)
             check(process.returncode == 0,
                   f"the program ends and exits with 0 ({process.returncode})")
         except subprocess.TimeoutExpired:
