@@ -163,6 +163,8 @@ static void capture_done(struct capture* c, XImage* img) {
 #if defined(STARTUP_PROBE_XSHM)
     if (img == c->shared)
         return;
+#else
+    (void)c; /* without MIT-SHM every image is the capture's own copy */
 #endif
     XDestroyImage(img);
 }
