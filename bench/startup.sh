@@ -10,7 +10,7 @@
 # window and the probe, bench/startup_probe.c, in the bench preset, optimised as the release
 # preset builds the program).
 set -euo pipefail
-source "$(dirname "$0")/../tools/private_xvfb.sh"
+source "$(dirname "$0")/../tests/support/private_xvfb.sh"
 in_own_desktop_session "$0" "$@"
 cd "$(dirname "$0")/.."
 zellbild=build/bench/app/zellbild
@@ -26,13 +26,12 @@ run_rounds() {
     # The accessibility bus up before the first program, as a desktop session has it.
     "$bus_launcher" --launch-immediately >/dev/null 2>&1 &
     local launcher_pid=$!
-    local tries
-    for tries in $(seq 100); do
+    accessibility_bus_up() {
         dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
             org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
-            grep -q 'boolean true' && break
-        sleep 0.1
-    done
+            grep -q 'boolean true'
+    }
+    wait_for 10 accessibility_bus_up || true
     # Each program once first, so that none pays for a cold file cache; the program's window
     # size is the bare window's.
     local size

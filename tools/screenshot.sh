@@ -2,7 +2,7 @@
 # Takes docs/screenshot.png: Zellbild in play (some cells filled, some marked) in a private Xvfb.
 # Needs xvfb, xdotool and imagemagick; builds the release program as ./zellbild.sh run does.
 set -euo pipefail
-source "$(dirname "$0")/private_xvfb.sh"
+source "$(dirname "$0")/../tests/support/private_xvfb.sh"
 in_own_desktop_session "$0" "$@"
 cd "$(dirname "$0")/.."
 for tool in Xvfb xdotool import; do

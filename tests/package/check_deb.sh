@@ -7,9 +7,9 @@ deb=$(realpath "${1:?usage: check_deb.sh <zellbild_VERSION_amd64.deb>}")
 here=$(dirname "$(realpath "$0")")
 source "$here/saved_games.sh"
 source "$here/board_on_screen.sh"
-source "$here/../../tools/private_xvfb.sh"
+source "$here/../support/private_xvfb.sh"
 in_own_desktop_session "$0" "$@"
-source "$here/../../tools/test_helpers.sh"
+source "$here/../support/test_helpers.sh"
 
 work=$(mktemp -d)
 xvfb_pid="" program_pid=""

@@ -12,9 +12,9 @@ declare -A program=([x86]=$(realpath "${3:?$usage}") [x64]=$(realpath "${4:?$usa
 here=$(dirname "$(realpath "$0")")
 source "$here/saved_games.sh"
 source "$here/board_on_screen.sh"
-source "$here/../../tools/private_xvfb.sh"
+source "$here/../support/private_xvfb.sh"
 in_own_desktop_session "$0" "$@"
-source "$here/../../tools/test_helpers.sh"
+source "$here/../support/test_helpers.sh"
 
 work=$(mktemp -d)
 xvfb_pid="" program_pid=""

@@ -4,7 +4,7 @@
 # usage: run_on_display.sh xcb|wayland [WIDTHxHEIGHT [DENSITY]] -- PROGRAM [ARGS...]
 # DENSITY is the X server's Xft.dpi (xcb) or the output's scale (wayland).
 set -euo pipefail
-source "$(dirname "$0")/../../tools/private_display.sh"
+source "$(dirname "$0")/../support/private_display.sh"
 in_own_desktop_session "$0" "$@"
 
 platform=${1:?usage: run_on_display.sh xcb|wayland [WIDTHxHEIGHT [DENSITY]] -- PROGRAM [ARGS...]}

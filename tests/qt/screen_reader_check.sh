@@ -7,7 +7,7 @@ set -euo pipefail
 program=$(realpath "${1:?usage: screen_reader_check.sh PROGRAM}")
 here=$(dirname "$(realpath "$0")")
 
-source "$here/../../tools/private_display.sh"
+source "$here/../support/private_display.sh"
 in_own_desktop_session "$0" "$@"
 work=$(mktemp -d)
 cleanup() {

@@ -13,7 +13,7 @@ x86_64) format=pei-x86-64 machine=i386:x86-64 machine_code=8664 magic="(PE32+)" 
 *) echo "unknown architecture $arch" >&2; exit 2 ;;
 esac
 
-source "$(dirname "$0")/../../tools/test_helpers.sh"
+source "$(dirname "$0")/../support/test_helpers.sh"
 work=$(mktemp -d)
 trap end_test_run EXIT
 begin_checks "$arch"

@@ -18,8 +18,8 @@ readonly board_left=$((225 + 66)) board_top=19
 cell_centre_x() { echo $((board_left + 125 + 50 * $1)); }
 cell_centre_y() { echo $((board_top + 125 + 50 * $1)); }
 
-source "$(dirname "$0")/../../tools/test_helpers.sh"
-source "$(dirname "$0")/../../tools/private_xvfb.sh"
+source "$(dirname "$0")/../support/test_helpers.sh"
+source "$(dirname "$0")/../support/private_xvfb.sh"
 in_own_desktop_session "$0" "$@"
 
 work=$(mktemp -d)

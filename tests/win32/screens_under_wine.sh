@@ -16,8 +16,8 @@ cell_centre_x() { echo $((board_left + 125 + 50 * $1)); }
 cell_centre_y() { echo $((board_top + 125 + 50 * $1)); }
 readonly memo_x=100 memo_y=300
 
-source "$(dirname "$0")/../../tools/test_helpers.sh"
-source "$(dirname "$0")/../../tools/private_xvfb.sh"
+source "$(dirname "$0")/../support/test_helpers.sh"
+source "$(dirname "$0")/../support/private_xvfb.sh"
 in_own_desktop_session "$0" "$@"
 
 work=$(mktemp -d)

@@ -3,6 +3,8 @@
 # start_private_xvfb WORK_FOLDER [WIDTHxHEIGHT]; it sets DISPLAY and xvfb_pid (the caller ends
 # that process). The screen is 1280 x 1024 unless a size is given.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
+
 # in_own_desktop_session SCRIPT [ARGS...]: runs the script again inside a D-Bus session bus of its
 # own, with nothing of the caller's session or accessibility bus, unless it already is in one
 # (a script it calls shares it). A logged-in desktop always has a session bus; without one, Qt's
@@ -34,11 +36,7 @@ start_private_xvfb() {
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    local tries
-    for tries in $(seq 300); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; return 1; }
+    display_named() { kill -0 "$xvfb_pid" 2>/dev/null || return 2; [ -s "$work/display" ]; }
+    wait_for 60 display_named || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; return 1; }
     export DISPLAY=:$(head -1 "$work/display")
 }

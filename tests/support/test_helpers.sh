@@ -1,6 +1,6 @@
 # What the shell test scripts share (source this file): "ok"/"FAIL" lines with a count of the
 # failures, waiting for a condition, and the end of a run: the program, the private Wine prefix,
-# the private X server (tools/private_xvfb.sh) and the work folder.
+# the private X server (private_xvfb.sh beside this file) and the work folder.
 
 # What end_test_run ends, none yet; a script sets those it starts (see there).
 program_pid="" wineserver_pid="" wineserver_dir="" xvfb_pid="" private_wine_prefix=""
@@ -28,17 +28,7 @@ end_checks() {
     fi
 }
 
-# wait_for SECONDS COMMAND...: until the command succeeds; status 2 from it means it never will.
-# The limit only keeps a broken run from hanging.
-wait_for() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ $? -ne 2 ] && ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
 # use_private_wine_prefix FOLDER: a Wine prefix of this script's own, without Mono or Gecko
 # install dialogs and without debug chatter; end_test_run ends every process in it. A WINEPREFIX

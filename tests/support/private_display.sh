@@ -24,12 +24,12 @@ start_private_x_desktop() {
     display_pids+=("$!")
     # The window manager has taken over once it names itself on the root window; a window mapped
     # before that would be placed and focused by no one.
-    local tries
-    for tries in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    local openbox_pid=$!
+    window_manager_named() {
+        kill -0 "$openbox_pid" 2>/dev/null || return 2
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    }
+    wait_for 60 window_manager_named ||
         { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; return 1; }
     export QT_QPA_PLATFORM=xcb
 }
@@ -46,14 +46,13 @@ start_private_wayland() {
     weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 \
         --socket="$socket" --width="${size%x*}" --height="${size#*x}" --scale="$scale" \
         >"$work/weston.log" 2>&1 &
-    display_pids+=("$!")
-    local tries
-    for tries in $(seq 300); do
-        [ -S "$XDG_RUNTIME_DIR/$socket" ] && grep -q 'launching.*desktop-shell' "$work/weston.log" &&
-            break
-        sleep 0.1
-    done
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] ||
+    local weston_pid=$!
+    display_pids+=("$weston_pid")
+    compositor_ready() {
+        kill -0 "$weston_pid" 2>/dev/null || return 2
+        [ -S "$XDG_RUNTIME_DIR/$socket" ] && grep -q 'launching.*desktop-shell' "$work/weston.log"
+    }
+    wait_for 60 compositor_ready ||
         { echo "weston did not start" >&2; cat "$work/weston.log" >&2; return 1; }
     export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
     unset DISPLAY
