@@ -3,6 +3,10 @@
 # usage: run_under_wine.sh <zellbild.exe> [test program.exe ...] (ctest of the win32-x86_64 preset
 # passes every test program of tests/win32)
 set -euo pipefail
+source "$(dirname "$0")/../support/test_helpers.sh"
+source "$(dirname "$0")/../support/private_xvfb.sh"
+# Before the arguments are shifted away: the script runs again with all of them.
+in_own_desktop_session "$0" "$@"
 
 exe=$(realpath "${1:?usage: run_under_wine.sh <zellbild.exe> [test program.exe ...]}")
 shift
@@ -17,10 +21,6 @@ readonly client_width=1008 client_height=709
 readonly board_left=$((225 + 66)) board_top=19
 cell_centre_x() { echo $((board_left + 125 + 50 * $1)); }
 cell_centre_y() { echo $((board_top + 125 + 50 * $1)); }
-
-source "$(dirname "$0")/../support/test_helpers.sh"
-source "$(dirname "$0")/../support/private_xvfb.sh"
-in_own_desktop_session "$0" "$@"
 
 work=$(mktemp -d)
 trap end_test_run EXIT
