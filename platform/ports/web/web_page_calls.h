@@ -96,8 +96,8 @@ EM_JS(void, zb_show_pixels, (int id, const std::uint32_t* pixels, int width, int
 EM_JS(int, zb_message_box, (const char* text, const char* caption, int stop), {
     return ZellbildPage.messageBox(UTF8ToString(text), UTF8ToString(caption), stop !== 0);
 });
-EM_JS(int, zb_open_file, (const char* filter), {
-    return ZellbildPage.openFile(UTF8ToString(filter));
+EM_JS(int, zb_open_file, (const char* filter, double readLimit), {
+    return ZellbildPage.openFile(UTF8ToString(filter), readLimit);
 });
 EM_JS(int, zb_save_file, (const char* suggestedName, const char* caption, const char* filter), {
     return ZellbildPage.saveFile(UTF8ToString(suggestedName), UTF8ToString(caption),

@@ -3,6 +3,7 @@
 #include "platform/ports/web/web_port.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/ports/common/time_pattern.h"
@@ -416,7 +417,12 @@ bool WebPort::executeFileDialog(forms::TFileDialog& dialog) {
                 : std::string();
         request = zb_save_file(proposal.c_str(), kSaveDialogCaption, filter.c_str());
     } else {
-        request = zb_open_file(filter.c_str());
+        // The page copies the chosen file into the program's file system, and only as much of it
+        // as the program reads: a saved game's reader stops after the first MiB, whatever the
+        // file's size.
+        const auto* open = dynamic_cast<const forms::TOpenDialog*>(&dialog);
+        const std::uint64_t readLimit = open != nullptr ? open->ReadLimit : UINT64_MAX;
+        request = zb_open_file(filter.c_str(), static_cast<double>(readLimit));
     }
     runModal(request);
     const std::string chosen = requestResult(request);
