@@ -55,8 +55,8 @@ EM_JS(void, zb_create_control, (int id, int parentId, const char* name, int kind
                                UTF8ToString(fontName), fontHeight, bold !== 0, fontColor, color,
                                visible !== 0);
 });
-EM_JS(void, zb_add_cursor_key, (int key, int shift, int withCursorOnly), {
-    ZellbildPage.addCursorKey(key, shift, withCursorOnly !== 0);
+EM_JS(void, zb_add_cursor_key, (int key, int shift, int withCursorOnly, int takenEverywhere), {
+    ZellbildPage.addCursorKey(key, shift, withCursorOnly !== 0, takenEverywhere !== 0);
 });
 EM_JS(void, zb_create_grid, (int id, const char* name, int columns, int rows), {
     ZellbildPage.createGrid(id, UTF8ToString(name), columns, rows);

@@ -133,7 +133,8 @@ void WebPort::createWindow(forms::TForm& form) {
                      forms::ColorToRGB(form.Color));
     // The page tells at once whether a key is the program's; these are the board cursor's.
     for (const forms::TCursorKey& key : forms::CursorKeys()) {
-        zb_add_cursor_key(key.Key, static_cast<int>(key.Shift), key.WithCursorOnly ? 1 : 0);
+        zb_add_cursor_key(key.Key, static_cast<int>(key.Shift), key.WithCursorOnly ? 1 : 0,
+                          key.TakenEverywhere ? 1 : 0);
     }
     if (form.Menu != nullptr) {
         for (forms::TMenuItem* item : form.Menu->Items) {
