@@ -310,6 +310,7 @@ TEST_F(BoardCursor, ShiftF10AwayFromTheBoardIsTakenAndDoesNothing) {
     EXPECT_EQ(form->solutionGrid, solution);
     EXPECT_DOUBLE_EQ(form->startTime, startTime);
     // On the board it stays the right click.
+    port.focusControl(form->D8);
     cursorTo(2, 2);
     key(kShiftF10);
     EXPECT_EQ(form->playerGrid(2, 2), game::kMarked);
