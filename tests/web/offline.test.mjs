@@ -210,34 +210,48 @@ describe('the site as an installable app', () => {
       await site.stop();
     }
   });
-  it('refills its cache when the cache was deleted during play, so the next start without a network plays', async () => {
-    const site = await serveSite(join(webDir, 'site'));
-    const context = await session.browser.createBrowserContext();
-    try {
-      const page = await openGame(context, site.url);
-      const name = cacheNameOf(join(webDir, 'site'));
-      await waitForOfflineCopy(page, name);
-      assert.equal(await page.evaluate((cache) => caches.delete(cache), name), true);
-      // The game goes on, and the next visit with the server up brings the cache back whole.
-      const target = cellCentre(2, 5);
-      await pressBoard(page, target.x, target.y, 'left');
-      assert.deepEqual(await cellColour(page, 2, 5), FILLED);
-      await page.reload();
-      await boardDrawn(page);
-      await waitForWholeCache(page, name, filesKept(join(webDir, 'site')));
+  // The cache lost whole (deleted, or evicted by the browser), or one file of it.
+  const losses = [
+    { name: 'the cache was deleted', lose: (cache) => caches.delete(cache) },
+    {
+      name: 'its WebAssembly was dropped from the cache',
+      lose: async (cache) => {
+        const stored = await caches.open(cache);
+        const wasm = (await stored.keys()).find((request) => request.url.endsWith('.wasm'));
+        return stored.delete(wasm);
+      },
+    },
+  ];
+  for (const loss of losses) {
+    it(`refills its cache when ${loss.name} during play, so the next start without a network plays`, async () => {
+      const site = await serveSite(join(webDir, 'site'));
+      const context = await session.browser.createBrowserContext();
+      try {
+        const page = await openGame(context, site.url);
+        const name = cacheNameOf(join(webDir, 'site'));
+        await waitForOfflineCopy(page, name);
+        assert.equal(await page.evaluate(loss.lose, name), true);
+        // The game goes on, and the next visit with the server up brings the cache back whole.
+        const target = cellCentre(2, 5);
+        await pressBoard(page, target.x, target.y, 'left');
+        assert.deepEqual(await cellColour(page, 2, 5), FILLED);
+        await page.reload();
+        await boardDrawn(page);
+        await waitForWholeCache(page, name, filesKept(join(webDir, 'site')));
 
-      await site.stop();
-      await page.setOfflineMode(true);
-      const again = await openGame(context, site.url);
-      await pressBoard(again, target.x, target.y, 'left');
-      assert.deepEqual(await cellColour(again, 2, 5), FILLED);
-      assert.equal(await movesLabel(again), 'Züge 1');
-      assert.deepEqual([...page.zellbildErrors, ...again.zellbildErrors], []);
-    } finally {
-      await context.close();
-      await site.stop();
-    }
-  });
+        await site.stop();
+        await page.setOfflineMode(true);
+        const again = await openGame(context, site.url);
+        await pressBoard(again, target.x, target.y, 'left');
+        assert.deepEqual(await cellColour(again, 2, 5), FILLED);
+        assert.equal(await movesLabel(again), 'Züge 1');
+        assert.deepEqual([...page.zellbildErrors, ...again.zellbildErrors], []);
+      } finally {
+        await context.close();
+        await site.stop();
+      }
+    });
+  }
 
   it("never mixes two versions' files from a half-updated server while the cache is gone", async () => {
     const first = join(webDir, 'site');
