@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Figures of the page (not a test): the single file's size and gzip size, navigation to the first
 # painted board and a press to its pixels on the canvas, in headless Chromium; a long press's time
-# to the mark on a phone screen, in Chromium and Firefox. Builds the page and installs
-# puppeteer-core (tests/web's lock file) when missing.
+# to the mark on a phone screen, and the answer to a chosen file of up to 20 GB, in Chromium and
+# Firefox. Builds the page and installs puppeteer-core (tests/web's lock file) when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/web/zellbild.html ] || ./zellbild.sh web
@@ -12,4 +12,5 @@ fi
 node bench/web_bench.mjs build/web/zellbild.html "${1:-15}"
 for engine in chromium firefox; do
     ZELLBILD_BROWSER=$engine node bench/web_long_press.mjs build/web/zellbild.html "${1:-15}"
+    ZELLBILD_BROWSER=$engine node bench/web_large_file.mjs build/web/zellbild.html 5
 done

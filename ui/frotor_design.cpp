@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/bank.h"
+#include "savegame/savegame.h"
 #include "ui/uzellbild.h"
 
 namespace uzellbild {
@@ -177,6 +178,7 @@ void createDesign(Tfrotor& form) {
     form.OpenDialog1->Name = "OpenDialog1";
     form.OpenDialog1->DefaultExt = "zbd";
     form.OpenDialog1->Filter = kSavedGameFilter;
+    form.OpenDialog1->ReadLimit = savegame::kReadLimit;
 }
 
 }  // namespace uzellbild

@@ -39,10 +39,11 @@ const std::vector<TCursorKey>& CursorKeys() {
         {vkNext, 0, A::LastRow, true},
         {vkSpace, 0, A::PressLeft, true},
         // The platforms' keyboard right click: Shift+Space here, the context-menu key, and
-        // Shift+F10 as Windows and the desktops have it.
+        // Shift+F10 as Windows and the desktops have it. Away from the board Shift+F10 does
+        // nothing, while F10 alone stays the system's menu key.
         {vkSpace, ssShift, A::PressRight, true},
         {vkApps, 0, A::PressRight, true},
-        {vkF10, ssShift, A::PressRight, true},
+        {vkF10, ssShift, A::PressRight, true, true},
         // The board is no stop of the Tab key: Tab leaves it to the first control of the tab
         // order, Shift+Tab to the last.
         {vkTab, 0, A::LeaveForward, true},
@@ -287,6 +288,8 @@ bool TForm::KeyDown(std::uint16_t key, TShiftState shift, TControl* focused) noe
             // The first arrow shows the cursor where it is; the next ones move it.
             taken = true;
             board->Grid.ShowCursor(focused);
+        } else if (cursorKey->TakenEverywhere) {
+            taken = true;
         }
     });
     return taken;

@@ -340,6 +340,10 @@ struct TCursorKey {
     TShiftState Shift;  // exactly these of Shift, Ctrl and Alt
     TCursorAction Action;
     bool WithCursorOnly;
+    // Taken wherever the focus is, also where it does nothing: the system would otherwise give it
+    // a meaning of its own there (Windows opens the menu bar for Shift+F10, from which the next
+    // Enter chooses "Beenden").
+    bool TakenEverywhere = false;
 };
 
 // Every key of the board cursor, for a port that must tell at once whether a key is the
@@ -515,6 +519,9 @@ class TFileDialog : public TComponent {
 class TOpenDialog : public TFileDialog {
   public:
     explicit TOpenDialog(TComponent* owner) : TFileDialog(owner, Kind::Open) {}
+    // How far into the chosen file the program reads. A port that copies the file before the
+    // program can read it (the browser's) copies no more than this.
+    std::uint64_t ReadLimit = UINT64_MAX;
 };
 
 class TSaveDialog : public TFileDialog {

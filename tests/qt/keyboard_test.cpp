@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,42 @@ TEST_F(QtKeyboard, TheArrowsMoveTheMemosCaretAndSpaceStillPressesAFocusedButton)
     EXPECT_EQ(form->playerGrid(1, 3), game::kFilled);
     EXPECT_LT(form->startTime, startTime);
     EXPECT_EQ(form->moves, 0);
+}
+
+// Shift+F10 is the keyboard's right click: away from the board it does nothing, no menu and no
+// context menu opens, and the Enter after it starts a new game as Enter always does.
+TEST_F(QtKeyboard, ShiftF10AwayFromTheBoardDoesNothingAndTheEnterAfterItStartsANewGame) {
+    show();
+    int modals = 0;
+    ModalAnswerer answerer([&modals](QWidget& modal) {
+        ++modals;
+        modal.close();
+    });
+    auto& memo = static_cast<QPlainTextEdit&>(widget(*form->p7M6));
+    const QString rules = memo.toPlainText();
+    for (forms::TControl* control : std::initializer_list<forms::TControl*>{
+             form->D8, form->D2, form->D3, form->Button1, form->Button2, form->p7M6}) {
+        SCOPED_TRACE(control->Name);
+        widget(*control).setFocus();
+        const game::Grid player = form->playerGrid;
+        const game::Grid solution = form->solutionGrid;
+        const double startTime = form->startTime;
+        key(Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(modals, 0);
+        EXPECT_EQ(keyboardFocus(window()), &widget(*control));
+        EXPECT_EQ(onScreen(frameLeftEdge(1, 1)), kWhitePixel);
+        EXPECT_EQ(form->playerGrid, player);
+        EXPECT_EQ(form->solutionGrid, solution);
+        EXPECT_DOUBLE_EQ(form->startTime, startTime);
+        EXPECT_EQ(form->moves, 0);
+        scriptBankPicture(2);
+        key(Qt::Key_Return);
+        EXPECT_TRUE(random.exhausted());  // a new game of picture 2
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_EQ(modals, 0);
+    }
+    EXPECT_EQ(memo.toPlainText(), rules);
 }
 
 TEST_F(QtKeyboard, AGameIsSolvedWithTheKeyboardAlone) {

@@ -3,6 +3,7 @@
 // and a game solved with the keyboard alone.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -276,6 +277,44 @@ TEST_F(BoardCursor, TheArrowsInTheRulesMemoStayWithTheMemo) {
     scriptBankPicture(2);
     key(forms::vkReturn);
     EXPECT_TRUE(random.exhausted());
+}
+
+// Shift+F10 is the keyboard's right click. Away from the board it does nothing, and the form
+// takes it so that no port hands it on to the system (Windows would open the menu bar, where the
+// next Enter chooses "Beenden"); F10 alone is left to the system as its menu key.
+TEST_F(BoardCursor, ShiftF10AwayFromTheBoardIsTakenAndDoesNothing) {
+    int dialogs = 0;
+    port.onFileDialog = [&dialogs](forms::TFileDialog&) -> std::optional<std::string> {
+        ++dialogs;
+        return std::nullopt;
+    };
+    int boxes = 0;
+    port.onMessageBox = [&boxes](const auto&) { ++boxes; };
+    const game::Grid player = form->playerGrid;
+    const game::Grid solution = form->solutionGrid;
+    const double startTime = form->startTime;
+    for (forms::TWinControl* control : std::initializer_list<forms::TWinControl*>{
+             form->D8, form->D2, form->D3, form->Button1, form->Button2, form->p7M6}) {
+        SCOPED_TRACE(control->Name);
+        port.focusControl(control);
+        EXPECT_TRUE(form->KeyDown(forms::vkF10, forms::ssShift, control));
+        EXPECT_FALSE(form->KeyDown(forms::vkF10, 0, control));
+        key(kShiftF10);
+        EXPECT_EQ(focus(), control);
+        EXPECT_FALSE(grid().CursorVisible());
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(form->moves, 0);
+    EXPECT_EQ(form->playerGrid, player);
+    EXPECT_EQ(form->solutionGrid, solution);
+    EXPECT_DOUBLE_EQ(form->startTime, startTime);
+    // On the board it stays the right click.
+    port.focusControl(form->D8);
+    cursorTo(2, 2);
+    key(kShiftF10);
+    EXPECT_EQ(form->playerGrid(2, 2), game::kMarked);
+    EXPECT_EQ(form->moves, 1);
 }
 
 TEST_F(BoardCursor, AKeyWhileTheFocusWentElsewhereHidesTheCursorFirst) {

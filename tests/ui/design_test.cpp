@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "savegame/savegame.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/event_binding.h"
 
@@ -246,6 +247,8 @@ TEST_F(WindowFixture, TimerMenuAndDialogsHaveTheirDesignSettings) {
     }
     EXPECT_EQ(form->SaveDialog1->DialogKind, TFileDialog::Kind::Save);
     EXPECT_EQ(form->OpenDialog1->DialogKind, TFileDialog::Kind::Open);
+    // A port that copies the chosen file (the page) copies what the saved-game reader reads.
+    EXPECT_EQ(form->OpenDialog1->ReadLimit, savegame::kReadLimit);
 }
 
 TEST(WindowEvents, TheEventTableNamesEveryHandler) {

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import {
-  browserForTests, boardCellColour, boardMatchesDesktop, cellArea, cellCentre, component,
-  differencesFromDesktop, emptyColumns, engine, frames, frozenEpochMs, gridCellName, gridState,
+  boardPixels, browserForTests, boardCellColour, boardMatchesDesktop, cellArea, cellCentre, component,
+  differencesFromDesktop, differingPixels, emptyColumns, engine, frames, frozenEpochMs, gridCellName, gridState,
   loadThroughChooser, movesLabel, openGame, pictureOne, pressBoard, pressKey, programSettled, reference, referenceBoard,
   savedGame, stateOfColour, waitForCursor, waitForMessageBox, webDir, writeGame,
 } from './support.mjs';
@@ -183,6 +183,47 @@ describe('the board by keyboard', () => {
       assert.equal(await movesLabel(page), 'Züge 0', '"Neues Spiel" was pressed');
       const state = await gridState(page);
       assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus: 'D8', cursor: null });
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('takes Shift+F10 away from the board, where it does nothing, and Enter after it starts a new game', async () => {
+    const { page } = await openWithGame('shift-f10.zbd', playedGame);
+    try {
+      // The page's own key handler comes first; this one sees whether it kept the browser's
+      // context menu shut.
+      await page.evaluate(() => {
+        window.zellbildF10 = [];
+        window.addEventListener('keydown', (event) => {
+          if (event.key === 'F10') window.zellbildF10.push(event.defaultPrevented);
+        }, true);
+      });
+      const shown = await boardPixels(page);
+      const memo = await page.$eval('[data-name="p7M6"]', (element) => element.value);
+      const foci = ['D8', 'D2', 'D3', 'Button1', 'Button2', 'p7M6'];
+      for (const [index, focus] of foci.entries()) {
+        await page.focus(`[data-name="${focus}"]`);
+        await pressKey(page, 'F10', { shift: true });
+        await page.waitForFunction((n) => window.zellbildF10.length === n, { timeout: 20000 }, index + 1);
+        assert.equal(await page.evaluate(() => window.zellbildF10.at(-1)), true, focus);
+        const state = await gridState(page);
+        assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus, cursor: null });
+      }
+      // The program reads its keys in order: once an arrow has shown the cursor, anything it did
+      // with Shift+F10 would show.
+      await page.focus('[data-name="D8"]');
+      await pressKey(page, 'ArrowDown');
+      await waitForCursor(page, [1, 1]);
+      assert.deepEqual((await gridState(page)).cursor, [1, 1]);
+      assert.deepEqual(differingPixels(await boardPixels(page), shown, 783, 709, [cellArea(1, 1)]), [], 'the game stays as it was');
+      assert.equal(await page.$('dialog[open]'), null);
+      assert.equal(await movesLabel(page), 'Züge 37');
+      assert.equal(await page.$eval('[data-name="p7M6"]', (element) => element.value), memo);
+      await pressKey(page, 'Enter');
+      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 20000 });
+      assert.notEqual(await page.$('.zb-window'), null);
+      assert.deepEqual(page.zellbildErrors, []);
     } finally {
       await page.close();
     }

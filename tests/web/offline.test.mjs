@@ -1,10 +1,11 @@
 // The site as an installable app in the browser: after one visit its service worker plays it
-// with the server stopped and the network off, and a new version's files replace the old ones
-// whole, never mixed with them. Other versions are the same build made into pages again by
-// make_pages.py with another version.
+// with the server stopped and the network off, refills its cache when the cache is lost, and a
+// new version's files replace the old ones whole, never mixed with them, also from a server half
+// way through an update. Other versions are the same build made into pages again by make_pages.py
+// with another version (and, where a test needs it, another script).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, readFileSync } from 'node:fs';
+import { appendFileSync, cpSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, it } from 'node:test';
@@ -19,11 +20,41 @@ const FILLED = [255, 192, 0];
 
 const session = browserForTests();
 
-// The site of this build under another version, made by the build's own make_pages.py call.
-function siteOfVersion(version) {
+// The site of this build under another version, made by the build's own make_pages.py call;
+// with changedScript, its program's script has a line more, as a new release's would differ.
+function siteOfVersion(version, { changedScript = false } = {}) {
   const out = join(session.folder, version);
-  execFileSync('python3', [makePages, '@' + join(webDir, 'make_pages.args'), '--version', version, '--out', out]);
+  const args = ['@' + join(webDir, 'make_pages.args')];
+  if (changedScript) {
+    const lines = readFileSync(join(webDir, 'make_pages.args'), 'utf8').split('\n');
+    const at = lines.indexOf('--program');
+    const script = join(session.folder, `${version}.js`);
+    writeFileSync(script, readFileSync(lines[at + 1], 'utf8') + `\n// ${version}\n`);
+    args.push('--program', script, lines[at + 2]);
+  }
+  execFileSync('python3', [makePages, ...args, '--version', version, '--out', out]);
   return join(out, 'site');
+}
+
+// The names of a site's script and WebAssembly, which carry a hash of their contents.
+function programOf(site) {
+  const names = readdirSync(site);
+  return {
+    script: names.find((name) => /^zellbild\.[0-9a-f]{16}\.js$/.test(name)),
+    wasm: names.find((name) => /^zellbild\.[0-9a-f]{16}\.wasm$/.test(name)),
+  };
+}
+
+// The number of files the site's worker keeps.
+function filesKept(site) {
+  const worker = readFileSync(join(site, 'service-worker.js'), 'utf8');
+  return JSON.parse(/var FILES = (\[[^;]*\]);/.exec(worker)[1]).length;
+}
+
+// Waits until the cache of the given name holds every one of the worker's files.
+async function waitForWholeCache(page, name, count) {
+  await page.waitForFunction(async (expected, files) => await caches.has(expected) &&
+    (await (await caches.open(expected)).keys()).length === files, { timeout: 20000, polling: 100 }, name, count);
 }
 
 function cacheNameOf(site) {
@@ -140,7 +171,7 @@ describe('the site as an installable app', () => {
     // The server half way through an update: the new worker, but one file that is not yet its own.
     const half = join(session.folder, 'half-updated');
     cpSync(second, half, { recursive: true });
-    appendFileSync(join(half, 'zellbild.js'), '\n// changed\n');
+    appendFileSync(join(half, programOf(half).script), '\n// changed\n');
     const [firstName, secondName] = [cacheNameOf(first), cacheNameOf(second)];
     assert.notEqual(firstName, secondName);
     assert.match(secondName, /^zellbild-2\.0-test-/);
@@ -177,6 +208,94 @@ describe('the site as an installable app', () => {
     } finally {
       await context.close();
       await site.stop();
+    }
+  });
+  // The cache lost whole (deleted, or evicted by the browser), or one file of it.
+  const losses = [
+    { name: 'the cache was deleted', lose: (cache) => caches.delete(cache) },
+    {
+      name: 'its WebAssembly was dropped from the cache',
+      lose: async (cache) => {
+        const stored = await caches.open(cache);
+        const wasm = (await stored.keys()).find((request) => request.url.endsWith('.wasm'));
+        return stored.delete(wasm);
+      },
+    },
+  ];
+  for (const loss of losses) {
+    it(`refills its cache when ${loss.name} during play, so the next start without a network plays`, async () => {
+      const site = await serveSite(join(webDir, 'site'));
+      const context = await session.browser.createBrowserContext();
+      try {
+        const page = await openGame(context, site.url);
+        const name = cacheNameOf(join(webDir, 'site'));
+        await waitForOfflineCopy(page, name);
+        assert.equal(await page.evaluate(loss.lose, name), true);
+        // The game goes on, and the next visit with the server up brings the cache back whole.
+        const target = cellCentre(2, 5);
+        await pressBoard(page, target.x, target.y, 'left');
+        assert.deepEqual(await cellColour(page, 2, 5), FILLED);
+        await page.reload();
+        await boardDrawn(page);
+        await waitForWholeCache(page, name, filesKept(join(webDir, 'site')));
+
+        await site.stop();
+        await page.setOfflineMode(true);
+        const again = await openGame(context, site.url);
+        await pressBoard(again, target.x, target.y, 'left');
+        assert.deepEqual(await cellColour(again, 2, 5), FILLED);
+        assert.equal(await movesLabel(again), 'Züge 1');
+        assert.deepEqual([...page.zellbildErrors, ...again.zellbildErrors], []);
+      } finally {
+        await context.close();
+        await site.stop();
+      }
+    });
+  }
+
+  it("never mixes two versions' files from a half-updated server while the cache is gone", async () => {
+    const first = join(webDir, 'site');
+    const second = siteOfVersion('3.0-test', { changedScript: true });
+    assert.notEqual(programOf(first).script, programOf(second).script);
+    // The server half way through an update, each way round: the page of one version beside the
+    // script and WebAssembly of the other.
+    const cases = [
+      { name: 'the old page, the new program', page: first, rest: second },
+      { name: 'the new page, the old program', page: second, rest: first },
+    ];
+    for (const [index, step] of cases.entries()) {
+      const half = join(session.folder, `half-${index}`);
+      cpSync(step.rest, half, { recursive: true });
+      cpSync(join(step.page, 'index.html'), join(half, 'index.html'));
+      const site = await serveSite(first);
+      const context = await session.browser.createBrowserContext();
+      try {
+        let page = await openGame(context, site.url);
+        const name = cacheNameOf(first);
+        await waitForOfflineCopy(page, name);
+        assert.equal(await page.evaluate((cache) => caches.delete(cache), name), true, step.name);
+
+        site.folder = half;
+        await page.reload();
+        // The page asks for its own version's script, which this server lacks, and says so; no
+        // script of the other version runs.
+        await page.waitForFunction(() => !document.getElementById('zb-notice').hidden &&
+          /fehlt auf dem Server/.test(document.getElementById('zb-notice').textContent), { timeout: 20000 });
+        const { script } = programOf(step.page);
+        assert.equal(await page.$eval('script[src]', (element) => element.getAttribute('src')), script, step.name);
+        assert.match(await page.$eval('#zb-notice', (notice) => notice.textContent), new RegExp(script.replaceAll('.', '\\.')));
+        assert.equal(await page.$('.zb-window'), null, step.name);
+
+        // Once the server is whole again, the page of its version plays.
+        site.folder = step.page;
+        await page.close();
+        page = await openGame(context, site.url);
+        assert.equal(await page.$eval('script[src]', (element) => element.getAttribute('src')), script, step.name);
+        assert.deepEqual(page.zellbildErrors, [], step.name);
+      } finally {
+        await context.close();
+        await site.stop();
+      }
     }
   });
 });

@@ -2,7 +2,7 @@
 // loopback server, compared with the design and with the desktop program (the headless port) for
 // the same steps.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { closeSync, ftruncateSync, openSync, readFileSync, writeSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
@@ -283,6 +283,54 @@ describe('the page from the disk', () => {
       assert.ok(await settledWithoutMessageBox(page));
       assert.equal(await frames(page), before);
       assert.equal(await movesLabel(page), 'Züge 37');
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('answers files of every size at once as the desktop does, reading no further than its reader', async () => {
+    // Sparse files, a text at the start and NUL bytes to the size given: they take no room on
+    // the disk. The desktop reader goes no further than its first MiB into a file.
+    const readLimit = 1 << 20;
+    const withoutLastLineEnd = exampleGame.slice(0, -2);
+    const cases = [
+      { name: 'a game, then NUL bytes to 300 MB', text: exampleGame, size: 300e6, loads: true },
+      { name: 'NUL bytes only, 300 MB', text: '', size: 300e6, loads: false },
+      { name: 'a game, then NUL bytes to 2.5 GB', text: exampleGame, size: 2.5e9, loads: true },
+      { name: 'NUL bytes only, 2 GiB', text: '', size: 2 ** 31, loads: false },
+      { name: 'a game, then NUL bytes to 4.5 GB', text: exampleGame, size: 4.5e9, loads: true },
+      // Blanks before the move count, so that the 10th character of line 22 is the last byte the
+      // reader reads, or one beyond it.
+      { name: 'a game ending at the read limit', text: ' '.repeat(readLimit - withoutLastLineEnd.length) + withoutLastLineEnd, loads: true },
+      { name: 'a game ending one byte past the read limit', text: ' '.repeat(readLimit - withoutLastLineEnd.length + 1) + withoutLastLineEnd, loads: false },
+    ];
+    const before = writeGame(session.folder, 'before-large.zbd', almostGame);
+    const page = await openGame(session.browser, url());
+    try {
+      for (const [index, step] of cases.entries()) {
+        const path = join(session.folder, `large-${index}.zbd`);
+        const file = openSync(path, 'w');
+        writeSync(file, Buffer.from(step.text, 'latin1'));
+        if (step.size) ftruncateSync(file, step.size);
+        closeSync(file);
+        await loadThroughChooser(page, before);
+        await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 41');
+        await loadThroughChooser(page, path);
+        // The time limit only guards against a page that never answers; bench/web_large_file.mjs
+        // measures the time.
+        await page.waitForFunction(() => document.querySelector('dialog[open]') !== null ||
+          document.querySelector('[data-name="L39"]').textContent === 'Züge 37', { timeout: 20000 });
+        const desktop = reference('--now', frozenEpochMs, '--load', before, '--load', path);
+        assert.equal(desktop.messages.length === 0, step.loads, `${step.name}: the desktop's answer`);
+        if (step.loads) {
+          assert.equal(await page.$('dialog[open]'), null, step.name);
+        } else {
+          assert.deepEqual(await waitForMessageBox(page), desktop.messages[0], step.name);
+          await closeMessageBox(page);
+        }
+        assert.equal(await movesLabel(page), desktop.moves, step.name);
+      }
+      assert.deepEqual(page.zellbildErrors, []);
     } finally {
       await page.close();
     }

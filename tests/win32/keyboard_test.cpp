@@ -1,6 +1,6 @@
 // The Windows program played with real keys from another process: the board cursor's focus, its
 // frame on the screen, its presses and Tab, a mouse press hiding it, Enter and Esc while it
-// shows, and a game solved with the keyboard alone.
+// shows, Shift+F10 and F10 away from the board, and a game solved with the keyboard alone.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -154,6 +154,68 @@ TEST_F(Win32Keyboard, EnterAndEscActWhileTheCursorShowsAndSpacePressesAFocusedBu
     // Esc ends the program, the cursor shown or not.
     program.key(VK_DOWN);
     program.key(VK_ESCAPE);
+    EXPECT_TRUE(program.ended());
+}
+
+// Shift+F10 is the keyboard's right click, never the menu key: away from the board it does
+// nothing, and the Enter after it starts a new game rather than choosing "Beenden" from the menu
+// bar. F10 alone stays Windows' menu key.
+TEST_F(Win32Keyboard, ShiftF10AwayFromTheBoardDoesNothingAndF10AloneOpensTheMenuBar) {
+    const auto cells = [this] {
+        std::vector<COLORREF> pixels;
+        for (int column = 1; column <= 10; ++column) {
+            for (int row = 1; row <= 10; ++row) {
+                pixels.push_back(program.boardPixel(cellCentreInBoard(column, row)));
+            }
+        }
+        return pixels;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        HWND focus = program.focusWindow();
+        return focus != nullptr && ProgramUnderTest::windowText(focus) == "Neues Spiel";
+    }));
+    HWND memo = program.childOfClass(L"Edit");
+    ASSERT_NE(memo, nullptr);
+    const std::string rules = ProgramUnderTest::windowText(memo);
+    // The five buttons in the tab order, then the rules memo, which a click focuses.
+    constexpr int kButtons = 5;
+    for (int step = 0; step <= kButtons; ++step) {
+        if (step == kButtons) {
+            program.click(memo);
+            ASSERT_TRUE(waitUntil([&] { return program.focusWindow() == memo; }));
+        }
+        HWND focused = program.focusWindow();
+        ASSERT_NE(focused, nullptr);
+        SCOPED_TRACE(step < kButtons ? ProgramUnderTest::windowText(focused) : "the rules memo");
+        const std::vector<COLORREF> before = cells();
+        program.key(VK_F10, true);
+        EXPECT_FALSE(program.inMenuMode());
+        EXPECT_EQ(program.messageBox(), nullptr);
+        EXPECT_EQ(program.focusWindow(), focused);
+        EXPECT_EQ(cells(), before);
+        // Enter starts a new game; the program runs on, the focus where it was.
+        program.key(VK_RETURN);
+        EXPECT_FALSE(program.inMenuMode());
+        if (step == 0) {
+            EXPECT_TRUE(
+                waitUntil([&] { return program.boardPixel(cellCentreInBoard(3, 2)) == kWhite; }));
+        }
+        EXPECT_TRUE(waitUntil([&] { return program.focusWindow() == focused; }));
+        ASSERT_FALSE(program.ended(0));
+        if (step + 1 < kButtons) {
+            program.key(VK_TAB);
+            ASSERT_TRUE(waitUntil([&] {
+                HWND focus = program.focusWindow();
+                return focus != nullptr && focus != focused;
+            })) << "the program no longer takes keys";
+        }
+    }
+    EXPECT_EQ(ProgramUnderTest::windowText(memo), rules);
+
+    // F10 alone opens the menu bar, where Enter chooses "Beenden".
+    program.key(VK_F10);
+    EXPECT_TRUE(waitUntil([&] { return program.inMenuMode(); }));
+    program.key(VK_RETURN);
     EXPECT_TRUE(program.ended());
 }
 

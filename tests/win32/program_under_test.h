@@ -125,9 +125,20 @@ class ProgramUnderTest {
     }
 
     // A left click of the mouse at a pixel of the paint box, the program's window in front.
-    void click(POINT inBoard) {
-        POINT onScreen = inBoard;
-        ClientToScreen(paintBox, &onScreen);
+    void click(POINT inBoard) { clickAt(paintBox, inBoard); }
+
+    // A left click of the mouse in the middle of one of the program's windows.
+    void click(HWND window) {
+        RECT client{};
+        GetClientRect(window, &client);
+        clickAt(window, POINT{client.right / 2, client.bottom / 2});
+    }
+
+    // A left click of the mouse at a point of a window's client area, the program's window in
+    // front.
+    void clickAt(HWND window, POINT inWindow) {
+        POINT onScreen = inWindow;
+        ClientToScreen(window, &onScreen);
         SetForegroundWindow(form);
         SetCursorPos(onScreen.x, onScreen.y);
         INPUT inputs[2] = {};
@@ -187,6 +198,32 @@ class ProgramUnderTest {
         GUITHREADINFO info{};
         info.cbSize = sizeof(info);
         return GetGUIThreadInfo(process_.dwThreadId, &info) ? info.hwndFocus : nullptr;
+    }
+
+    // Whether the program's window is in menu mode: its menu bar or a menu is active.
+    bool inMenuMode() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(process_.dwThreadId, &info) && (info.flags & GUI_INMENUMODE) != 0;
+    }
+
+    // The first child window of the program's window with this window class, or nullptr.
+    HWND childOfClass(const std::wstring& className) const {
+        std::pair<std::wstring, HWND> search{className, nullptr};
+        EnumChildWindows(
+            form,
+            [](HWND child, LPARAM context) -> BOOL {
+                auto& result = *reinterpret_cast<std::pair<std::wstring, HWND>*>(context);
+                wchar_t name[32] = {};
+                GetClassNameW(child, name, 32);
+                if (result.first == name) {
+                    result.second = child;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.second;
     }
 
     // Waits for the program to end by itself; true if it did.

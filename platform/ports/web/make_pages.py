@@ -5,7 +5,8 @@ linked program (zellbild.js and zellbild.wasm):
   OUT/zellbild.html   one self-contained file: fonts, script and WebAssembly inside, the last two
                       gzip-compressed; it needs no server and plays offline as it is
   OUT/site/           the page for a web server, installable as an app that plays offline:
-                      index.html, zellbild.js, zellbild.wasm, the web app manifest
+                      index.html, the script and the WebAssembly named by their contents
+                      (zellbild.HASH.js, zellbild.HASH.wasm), the web app manifest
                       zellbild.webmanifest with its icons in icons/, and service-worker.js, which
                       keeps these files in a cache named by the version and their contents
 
@@ -105,8 +106,8 @@ SINGLE_FILE_LOADER = """(function () {
 
 
 # What the site adds to the page's head: the manifest and its icon, and the WebAssembly asked for
-# at once, while zellbild.js, which would ask for it, still loads.
-SITE_HEAD = """<link rel="preload" href="zellbild.wasm" as="fetch" type="application/wasm" crossorigin>
+# at once, while the program's script, which would ask for it, still loads.
+SITE_HEAD = """<link rel="preload" href="{wasm}" as="fetch" type="application/wasm" crossorigin>
 <link rel="manifest" href="zellbild.webmanifest">
 <link rel="icon" href="icons/zellbild-192.png" sizes="192x192" type="image/png">
 <link rel="apple-touch-icon" href="icons/zellbild-192.png">"""
@@ -166,6 +167,34 @@ def site_manifest(path, icon_names):
     return (json.dumps(manifest, ensure_ascii=True, indent=2) + "\n").encode("ascii")
 
 
+def content_name(stem, extension, data):
+    """A file's name with a hash of its bytes in it. A page names its script and WebAssembly so, and
+    the script its WebAssembly: a page of one version can only ever load its own, also from a
+    server half way through an update or past a cache that lost some of its files."""
+    return f"{stem}.{hashlib.sha256(data).hexdigest()[:16]}{extension}"
+
+
+def site_program(code, wasm):
+    """The script and the WebAssembly of the site, [(name, bytes)], the script asking for the
+    WebAssembly by its name."""
+    wasm_name = content_name("zellbild", ".wasm", wasm)
+    if code.count('"zellbild.wasm"') + code.count("'zellbild.wasm'") != 1:
+        sys.exit("make_pages.py: the program's script does not name zellbild.wasm exactly once")
+    code = code.replace('"zellbild.wasm"', json.dumps(wasm_name)).replace(
+        "'zellbild.wasm'", json.dumps(wasm_name))
+    script = code.encode("ascii")
+    return [(content_name("zellbild", ".js", script), script), (wasm_name, wasm)]
+
+
+def remove_old_programs(site, kept):
+    """Removes the script and WebAssembly of earlier builds from the site's folder."""
+    if not os.path.isdir(site):
+        return
+    for name in os.listdir(site):
+        if name.startswith("zellbild.") and name.endswith((".js", ".wasm")) and name not in kept:
+            os.remove(os.path.join(site, name))
+
+
 def service_worker(template_path, version, files):
     """The worker for the site's files, [(path, bytes)], the page first. Its cache is named by the
     version and a hash of the files and of the worker's own code, so another release, or another
@@ -214,15 +243,15 @@ def main():
     write(os.path.join(options.out, "zellbild.html"), single.encode("ascii"))
 
     icons = [("icons/" + os.path.basename(path), read_bytes(path)) for path in options.icons]
-    index = page.replace("@HEAD@", SITE_HEAD).replace(
-        "@SCRIPT@", '<script src="zellbild.js"></script>\n' + inline_script(SITE_REGISTRATION))
-    files = [
-        ("./", index.encode("ascii")),
-        ("zellbild.js", code.encode("ascii")),
-        ("zellbild.wasm", wasm),
+    program = site_program(code, wasm)
+    (script_name, _), (wasm_name, _) = program
+    index = page.replace("@HEAD@", SITE_HEAD.format(wasm=wasm_name)).replace(
+        "@SCRIPT@", f'<script src="{script_name}"></script>\n' + inline_script(SITE_REGISTRATION))
+    files = [("./", index.encode("ascii"))] + program + [
         ("zellbild.webmanifest", site_manifest(options.manifest, [name for name, _ in icons])),
     ] + icons + [("LICENSE-fonts.txt", notice.encode("utf-8"))]
     site = os.path.join(options.out, "site")
+    remove_old_programs(site, {script_name, wasm_name})
     for path, data in files:
         write(os.path.join(site, "index.html" if path == "./" else path), data)
     write(os.path.join(site, "service-worker.js"),

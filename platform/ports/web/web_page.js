@@ -26,7 +26,9 @@ var ZellbildPage = (function () {
   var timers = new Map();      // component number -> interval handle
   var modal = { count: 0 };    // page dialogs and choosers open
   var shortcuts = new Set();
-  var cursorKeys = new Map();  // "key:shift" -> whether the key acts only while the cursor is shown
+  // "key:shift" -> { withCursorOnly: whether the key acts only while the cursor is shown,
+  // everywhere: whether the program takes it wherever the focus is (Shift+F10) }
+  var cursorKeys = new Map();
   var boardGrid = zellbildBoardGrid();
   var page = { window: null, client: null, menuBar: null, board: null, width: 0, height: 0 };
 
@@ -174,13 +176,16 @@ var ZellbildPage = (function () {
   // Whether a key is the program's: the page must say so while the key's event runs, before the
   // program reads it. The same rule as the program's: the window's shortcuts first (Enter on a
   // focused button starts a new game and does not press the button, and never breaks a line in
-  // the memo), then the board cursor's keys: the arrows anywhere but in the memo, the others
-  // while the board's grid has the focus.
+  // the memo), then the board cursor's keys: the arrows anywhere but in the memo, Shift+F10
+  // everywhere (the browser's context menu stays shut where it does nothing), the others while
+  // the board's grid has the focus.
   function takesKey(code) {
     if (shortcuts.has(code)) return true;
-    if (!cursorKeys.has(code)) return false;
+    var cursorKey = cursorKeys.get(code);
+    if (!cursorKey) return false;
+    if (cursorKey.everywhere) return true;
     var active = document.activeElement;
-    if (cursorKeys.get(code)) return boardGrid.paintBoxOf(active) >= 0;
+    if (cursorKey.withCursorOnly) return boardGrid.paintBoxOf(active) >= 0;
     return !(active && (active.tagName === 'TEXTAREA' || active.tagName === 'SELECT'));
   }
 
@@ -233,8 +238,8 @@ var ZellbildPage = (function () {
     layout();
   }
 
-  function addCursorKey(key, shift, withCursorOnly) {
-    cursorKeys.set(key + ':' + shift, withCursorOnly);
+  function addCursorKey(key, shift, withCursorOnly, everywhere) {
+    cursorKeys.set(key + ':' + shift, { withCursorOnly: withCursorOnly, everywhere: everywhere });
   }
 
   // A paint box that shows a grid of cells gets its grid beside its canvas.

@@ -55,8 +55,8 @@ EM_JS(void, zb_create_control, (int id, int parentId, const char* name, int kind
                                UTF8ToString(fontName), fontHeight, bold !== 0, fontColor, color,
                                visible !== 0);
 });
-EM_JS(void, zb_add_cursor_key, (int key, int shift, int withCursorOnly), {
-    ZellbildPage.addCursorKey(key, shift, withCursorOnly !== 0);
+EM_JS(void, zb_add_cursor_key, (int key, int shift, int withCursorOnly, int takenEverywhere), {
+    ZellbildPage.addCursorKey(key, shift, withCursorOnly !== 0, takenEverywhere !== 0);
 });
 EM_JS(void, zb_create_grid, (int id, const char* name, int columns, int rows), {
     ZellbildPage.createGrid(id, UTF8ToString(name), columns, rows);
@@ -96,8 +96,8 @@ EM_JS(void, zb_show_pixels, (int id, const std::uint32_t* pixels, int width, int
 EM_JS(int, zb_message_box, (const char* text, const char* caption, int stop), {
     return ZellbildPage.messageBox(UTF8ToString(text), UTF8ToString(caption), stop !== 0);
 });
-EM_JS(int, zb_open_file, (const char* filter), {
-    return ZellbildPage.openFile(UTF8ToString(filter));
+EM_JS(int, zb_open_file, (const char* filter, double readLimit), {
+    return ZellbildPage.openFile(UTF8ToString(filter), readLimit);
 });
 EM_JS(int, zb_save_file, (const char* suggestedName, const char* caption, const char* filter), {
     return ZellbildPage.saveFile(UTF8ToString(suggestedName), UTF8ToString(caption),

@@ -101,10 +101,19 @@ function zellbildDialogs(modal, wake) {
   }
 
   // A chosen file goes into the program's file system, where the same reader as on the desktop
-  // reads it; the previous one is removed first.
+  // reads it; the previous one is removed first. Only the part the reader reads is copied, its
+  // first readLimit bytes (a saved game's reader stops after the first MiB): reading the whole
+  // file would hold the page for seconds a GB, in memory that a phone has not, and a file of 2 GB
+  // or more cannot be read into one buffer at all.
   var OPENED = '/zellbild/opened';
 
-  function openFile(filterText) {
+  function removeOpened() {
+    FS.readdir(OPENED).forEach(function (name) {
+      if (name !== '.' && name !== '..') FS.unlink(OPENED + '/' + name);
+    });
+  }
+
+  function openFile(filterText, readLimit) {
     var id = newRequest();
     ++modal.count;
     var input = document.createElement('input');
@@ -120,10 +129,9 @@ function zellbildDialogs(modal, wake) {
       var file = input.files && input.files[0];
       if (!file) return done('');
       var path = OPENED + '/' + file.name;
-      file.arrayBuffer().then(function (buffer) {
-        FS.readdir(OPENED).forEach(function (name) {
-          if (name !== '.' && name !== '..') FS.unlink(OPENED + '/' + name);
-        });
+      // A file that cannot be read is reported as missing, never as the one chosen before it.
+      removeOpened();
+      file.slice(0, Math.min(file.size, readLimit)).arrayBuffer().then(function (buffer) {
         FS.writeFile(path, new Uint8Array(buffer));
         done(path);
       }, function () {

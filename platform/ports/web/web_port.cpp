@@ -3,6 +3,7 @@
 #include "platform/ports/web/web_port.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/ports/common/time_pattern.h"
@@ -132,7 +133,8 @@ void WebPort::createWindow(forms::TForm& form) {
                      forms::ColorToRGB(form.Color));
     // The page tells at once whether a key is the program's; these are the board cursor's.
     for (const forms::TCursorKey& key : forms::CursorKeys()) {
-        zb_add_cursor_key(key.Key, static_cast<int>(key.Shift), key.WithCursorOnly ? 1 : 0);
+        zb_add_cursor_key(key.Key, static_cast<int>(key.Shift), key.WithCursorOnly ? 1 : 0,
+                          key.TakenEverywhere ? 1 : 0);
     }
     if (form.Menu != nullptr) {
         for (forms::TMenuItem* item : form.Menu->Items) {
@@ -416,7 +418,12 @@ bool WebPort::executeFileDialog(forms::TFileDialog& dialog) {
                 : std::string();
         request = zb_save_file(proposal.c_str(), kSaveDialogCaption, filter.c_str());
     } else {
-        request = zb_open_file(filter.c_str());
+        // The page copies the chosen file into the program's file system, and only as much of it
+        // as the program reads: a saved game's reader stops after the first MiB, whatever the
+        // file's size.
+        const auto* open = dynamic_cast<const forms::TOpenDialog*>(&dialog);
+        const std::uint64_t readLimit = open != nullptr ? open->ReadLimit : UINT64_MAX;
+        request = zb_open_file(filter.c_str(), static_cast<double>(readLimit));
     }
     runModal(request);
     const std::string chosen = requestResult(request);
