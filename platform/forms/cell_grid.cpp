@@ -1,8 +1,11 @@
 // The board cursor's keys and the grid of cells a paint box shows: where a key goes, how the
 // cursor moves and presses, and what a screen reader is told of the grid.
+#include "platform/forms/cell_grid.h"
+
 #include <algorithm>
 
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
+#include "platform/forms/controls.h"
 
 namespace forms {
 
