@@ -61,6 +61,11 @@ class TForm : public TWinControl {
     TPaintBox* GridPaintBox() const;
     // The tab-stop controls in tab order.
     std::vector<TWinControl*> TabOrderList() const;
+    // Where Tab (backwards: Shift+Tab) moves the focus from `from`, as on Windows: to the next
+    // stop of the tab order, round the ends; from a control that is no tab stop (the memo), on
+    // from its own place in the tab order; from none or from outside the tab order (the board),
+    // to the first stop (backwards: the last). nullptr when the window has no tab stop.
+    TWinControl* NextTabStop(const TControl* from, bool backwards) const;
 };
 
 class TApplication {

@@ -281,10 +281,9 @@ bool TForm::KeyDown(std::uint16_t key, TShiftState shift, TControl* focused) noe
             board->Grid.Act(cursorKey->Action, shift);
             const bool forward = cursorKey->Action == TCursorAction::LeaveForward;
             if (forward || cursorKey->Action == TCursorAction::LeaveBackward) {
-                const std::vector<TWinControl*> stops = TabOrderList();
-                Application->port().focusControl(stops.empty() ? nullptr
-                                                 : forward     ? stops.front()
-                                                               : stops.back());
+                // The board is outside the tab order: Tab goes to the first stop, Shift+Tab to
+                // the last.
+                Application->port().focusControl(NextTabStop(board, !forward));
             }
         } else if (!cursorKey->WithCursorOnly && !KeepsCaretKeys(focused)) {
             // The first arrow shows the cursor where it is; the next ones move it.

@@ -189,18 +189,8 @@ void HeadlessPort::keyForFocusedControl(std::uint16_t key, forms::TShiftState sh
         return;
     }
     if (key == forms::vkTab && (shift & (forms::ssCtrl | forms::ssAlt)) == 0) {
-        const std::vector<forms::TWinControl*> stops = form_->TabOrderList();
-        if (stops.empty()) {
-            return;
-        }
-        const auto at = std::find(stops.begin(), stops.end(), focus_);
-        const bool backwards = (shift & forms::ssShift) != 0;
-        if (at == stops.end()) {
-            focus_ = backwards ? stops.back() : stops.front();
-        } else if (backwards) {
-            focus_ = at == stops.begin() ? stops.back() : *(at - 1);
-        } else {
-            focus_ = at + 1 == stops.end() ? stops.front() : *(at + 1);
+        if (forms::TWinControl* next = form_->NextTabStop(focus_, (shift & forms::ssShift) != 0)) {
+            focus_ = next;
         }
         return;
     }

@@ -445,21 +445,12 @@ void Win32Port::noteMousePress(const MSG& message) {
 }
 
 void Win32Port::moveFocus(forms::TForm& form, bool backwards) {
-    std::vector<TabStop> stops;
-    for (forms::TWinControl* control : form.TabOrderList()) {
-        HWND window = windowOf(*control);
-        if (window != nullptr && IsWindowVisible(window) && IsWindowEnabled(window)) {
-            stops.push_back(TabStop{window, control->TabOrder});
+    if (const forms::TWinControl* next =
+            form.NextTabStop(windows_.controlOf(GetFocus()), backwards)) {
+        if (HWND window = windowOf(*next)) {
+            SetFocus(window);
         }
     }
-    if (stops.empty()) {
-        return;
-    }
-    HWND focus = GetFocus();
-    const forms::TControl* focused = windows_.controlOf(focus);
-    SetFocus(
-        stops[nextTabStop(stops, focus, focused != nullptr ? focused->TabOrder : -1, backwards)]
-            .window);
 }
 
 void Win32Port::runMessageLoop() {

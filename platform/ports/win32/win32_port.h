@@ -68,6 +68,7 @@ class Win32Port final : public forms::Port {
     bool keyBeforeControls(const MSG& message);
     // Tells the form of a mouse press in its window before the control under the pointer sees it.
     void noteMousePress(const MSG& message);
+    // Tab and Shift+Tab: the focus goes where the form says.
     void moveFocus(forms::TForm& form, bool backwards);
     // The owner of message boxes and dialogs: the main window while it exists.
     HWND boxOwner() const;
