@@ -66,6 +66,9 @@ class TForm : public TWinControl {
     // from its own place in the tab order; from none or from outside the tab order (the board),
     // to the first stop (backwards: the last). nullptr when the window has no tab stop.
     TWinControl* NextTabStop(const TControl* from, bool backwards) const;
+    // The control that gets the keyboard focus when the window is shown: the one of this window
+    // that has it already (`focused`), otherwise the first of the tab order; nullptr for none.
+    TControl* FocusOnShow(TControl* focused) const;
 };
 
 class TApplication {

@@ -504,4 +504,13 @@ TWinControl* TForm::NextTabStop(const TControl* from, bool backwards) const {
     return nullptr;
 }
 
+TControl* TForm::FocusOnShow(TControl* focused) const {
+    for (const TControl* control = focused; control != nullptr; control = control->Parent()) {
+        if (control == this) {
+            return focused;
+        }
+    }
+    return NextTabStop(nullptr, false);
+}
+
 }  // namespace forms

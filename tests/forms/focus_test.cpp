@@ -1,4 +1,5 @@
-// Where the form sends the keyboard focus: the next stop of Tab and Shift+Tab.
+// Where the form sends the keyboard focus: the next stop of Tab and Shift+Tab, and the control
+// that has the focus when the window is shown.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -98,13 +99,26 @@ TEST(NextTabStop, AWindowWithoutStopsGivesNoneAndASingleStopKeepsTheFocus) {
     EXPECT_EQ(empty.NextTabStop(only, true), only);
 }
 
-// The headless port realises it: Tab from the memo goes on from the memo's place.
-TEST(NextTabStop, TheHeadlessPortFollowsTheForm) {
+TEST(FocusOnShow, KeepsTheFocusOfTheWindowOtherwiseTakesTheFirstStop) {
+    FocusForm form;
+    FocusForm other;
+    EXPECT_EQ(form.FocusOnShow(nullptr), form.A);
+    EXPECT_EQ(form.FocusOnShow(form.Memo), form.Memo);
+    EXPECT_EQ(form.FocusOnShow(form.Board), form.Board);
+    EXPECT_EQ(form.FocusOnShow(other.B), form.A) << "a control of another window";
+    forms::TForm empty(nullptr);
+    EXPECT_EQ(empty.FocusOnShow(nullptr), nullptr);
+}
+
+// The headless port realises both: the window shown takes its first stop, and Tab from the memo
+// goes on from the memo's place.
+TEST(FocusOnShow, TheHeadlessPortFollowsTheForm) {
     headlessport::HeadlessPort port;
     forms::TApplication application(port);
     FocusForm form;
     port.createWindow(form);
     port.showWindow(form);
+    EXPECT_EQ(port.focusedControl(), form.A);
     port.focusControl(form.Memo);
     port.postKey(forms::scShift | forms::vkTab);
     application.ProcessMessages();

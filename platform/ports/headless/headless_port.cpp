@@ -320,11 +320,7 @@ void HeadlessPort::createWindow(forms::TForm& form) {
 
 void HeadlessPort::showWindow(forms::TForm& form) {
     visible_ = true;
-    // A window shown gives the focus to the first control of its tab order.
-    const std::vector<forms::TWinControl*> stops = form.TabOrderList();
-    if (focus_ == nullptr && !stops.empty()) {
-        focus_ = stops.front();
-    }
+    focus_ = form.FocusOnShow(focus_);
 }
 
 void HeadlessPort::runMessageLoop() {

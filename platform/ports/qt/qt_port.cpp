@@ -240,10 +240,9 @@ void QtPort::showWindow(TForm& form) {
     // window manager usually does so by itself; where none does (a bare X server), the window
     // would otherwise take no keys at all. On Wayland only the compositor decides.
     window->activateWindow();
-    const auto tabOrder = form.TabOrderList();
-    if (!tabOrder.empty()) {
-        if (QWidget* first = widgetOf(*tabOrder.front())) {
-            first->setFocus();
+    if (TControl* focus = form.FocusOnShow(focusedControl())) {
+        if (QWidget* widget = widgetOf(*focus)) {
+            widget->setFocus();
         }
     }
 }

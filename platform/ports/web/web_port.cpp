@@ -196,8 +196,8 @@ void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
 }
 
 void WebPort::showWindow(forms::TForm& form) {
-    const auto tabOrder = form.TabOrderList();
-    const int focusId = tabOrder.empty() ? -1 : idOf(*tabOrder.front());
+    forms::TControl* focus = form.FocusOnShow(focusedControl());
+    const int focusId = focus == nullptr ? -1 : idOf(*focus);
     zb_show_window(idOf(form), focusId);
 }
 

@@ -70,6 +70,8 @@ class Win32Port final : public forms::Port {
     void noteMousePress(const MSG& message);
     // Tab and Shift+Tab: the focus goes where the form says.
     void moveFocus(forms::TForm& form, bool backwards);
+    // The focus as the window is shown or activated: where the form says.
+    void focusOnShow(forms::TForm& form);
     // The owner of message boxes and dialogs: the main window while it exists.
     HWND boxOwner() const;
 
