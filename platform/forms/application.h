@@ -59,6 +59,9 @@ class TForm : public TWinControl {
     void MouseButtonDown() noexcept;
     // The paint box that shows a grid of cells (the board), or nullptr.
     TPaintBox* GridPaintBox() const;
+    // The labels that name a control (their FocusControl), in the window's order: what each
+    // port binds as the control's name for a screen reader.
+    std::vector<TLabel*> NamingLabels() const;
     // The tab-stop controls in tab order.
     std::vector<TWinControl*> TabOrderList() const;
     // Where Tab (backwards: Shift+Tab) moves the focus from `from`, as on Windows: to the next

@@ -92,6 +92,9 @@ class TLabel : public TControl {
     using TControl::TControl;
     bool AutoSize = true;
     bool Transparent = false;
+    // The control the label names: a screen reader reads the caption as that control's name (a
+    // memo has no caption of its own). Each port binds it in its own way.
+    TWinControl* FocusControl = nullptr;
 };
 
 class TButton : public TWinControl {

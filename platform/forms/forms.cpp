@@ -485,6 +485,17 @@ std::vector<TWinControl*> TForm::TabOrderList() const {
     return order;
 }
 
+std::vector<TLabel*> TForm::NamingLabels() const {
+    std::vector<TLabel*> labels;
+    ForEachControl(*this, [&labels](TControl& control) {
+        auto* label = dynamic_cast<TLabel*>(&control);
+        if (label != nullptr && label->FocusControl != nullptr) {
+            labels.push_back(label);
+        }
+    });
+    return labels;
+}
+
 TWinControl* TForm::NextTabStop(const TControl* from, bool backwards) const {
     std::vector<TWinControl*> order;
     collectTabOrder(*this, order);

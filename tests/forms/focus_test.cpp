@@ -1,5 +1,5 @@
-// Where the form sends the keyboard focus: the next stop of Tab and Shift+Tab, and the control
-// that has the focus when the window is shown.
+// Where the form sends the keyboard focus (the next stop of Tab and Shift+Tab, the control that
+// has the focus when the window is shown) and which label names which control.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -128,6 +128,19 @@ TEST(FocusOnShow, TheHeadlessPortFollowsTheForm) {
     application.ProcessMessages();
     EXPECT_EQ(port.focusedControl(), form.B);
     port.destroyWindow(form);
+}
+
+TEST(NamingLabels, AreTheLabelsWithAFocusControlInTheWindowsOrder) {
+    FocusForm form;
+    auto* heading = child<forms::TLabel>(form, form.Panel, "Heading", -1);
+    auto* plain = child<forms::TLabel>(form, &form, "Plain", -1);
+    auto* footer = child<forms::TLabel>(form, &form, "Footer", -1);
+    EXPECT_TRUE(form.NamingLabels().empty());
+    footer->FocusControl = form.Z;
+    heading->FocusControl = form.Memo;
+    // The panel's children come before the form's later controls.
+    EXPECT_EQ(form.NamingLabels(), (std::vector<forms::TLabel*>{heading, footer}));
+    EXPECT_EQ(plain->FocusControl, nullptr);
 }
 
 }  // namespace

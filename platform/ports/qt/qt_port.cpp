@@ -176,6 +176,7 @@ void QtPort::createWindow(TForm& form) {
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     buildControls(form, client);
+    bindLabels(form);
 
     QWidget* previous = nullptr;
     for (forms::TWinControl* control : form.TabOrderList()) {
@@ -205,6 +206,16 @@ void QtPort::buildControls(const forms::TWinControl& parent, QWidget* parentWidg
         }
         if (auto* container = dynamic_cast<forms::TWinControl*>(control)) {
             buildControls(*container, widget);
+        }
+    }
+}
+
+void QtPort::bindLabels(const TForm& form) {
+    // A widget without an accessible name of its own is named by the label whose buddy it is, so
+    // a screen reader reads the memo as "Regeln".
+    for (forms::TLabel* label : form.NamingLabels()) {
+        if (auto* labelWidget = qobject_cast<QLabel*>(widgetOf(*label))) {
+            labelWidget->setBuddy(widgetOf(*label->FocusControl));
         }
     }
 }

@@ -62,6 +62,8 @@ class QtPort final : public forms::Port {
 
   private:
     void buildControls(const forms::TWinControl& parent, QWidget* parentWidget);
+    // Makes each label the buddy of the control it names (its FocusControl).
+    void bindLabels(const forms::TForm& form);
     void registerTimers(const forms::TComponent& owner);
     void forgetComponents(const forms::TComponent& owner);
     QWidget* dialogParent() const;

@@ -143,6 +143,9 @@ void WebPort::createWindow(forms::TForm& form) {
         }
     }
     buildControls(form, formId);
+    for (forms::TLabel* label : form.NamingLabels()) {
+        zb_set_label(idOf(*label), idOf(*label->FocusControl));
+    }
     int tabIndex = 1;
     for (forms::TWinControl* control : form.TabOrderList()) {
         zb_set_tab_index(idOf(*control), tabIndex++);

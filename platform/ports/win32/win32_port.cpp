@@ -346,7 +346,7 @@ void Win32Port::createWindow(forms::TForm& form) {
     for (forms::TControl* child : form.Controls()) {
         controlWindows_.make(*child, window);
     }
-    controlWindows_.followHeadingLabels(form.Controls());
+    controlWindows_.followLabels(form);
     startTimers(form, window);
 }
 
