@@ -155,9 +155,23 @@ void TCellGrid::Act(TCursorAction action, TShiftState shift) {
     }
 }
 
+bool TCellGrid::Contains(TGridCell cell) const noexcept {
+    return cell.Column >= 1 && cell.Column <= Columns && cell.Row >= 1 && cell.Row <= Rows;
+}
+
+int TCellGrid::CellIndex(TGridCell cell) const noexcept {
+    return Contains(cell) ? (cell.Row - 1) * Columns + cell.Column - 1 : -1;
+}
+
+std::optional<TGridCell> TCellGrid::CellOfIndex(std::int64_t index) const noexcept {
+    if (!Active() || index < 0 || index >= static_cast<std::int64_t>(Columns) * Rows) {
+        return std::nullopt;
+    }
+    return TGridCell{static_cast<int>(index % Columns) + 1, static_cast<int>(index / Columns) + 1};
+}
+
 std::string TCellGrid::CellName(TGridCell cell) const noexcept {
-    if (!OnCellName || cell.Column < 1 || cell.Column > Columns || cell.Row < 1 ||
-        cell.Row > Rows) {
+    if (!OnCellName || !Contains(cell)) {
         return {};
     }
     return textOrEmpty([&] { return OnCellName(cell.Column, cell.Row); });
@@ -178,8 +192,7 @@ std::string TCellGrid::RowHeader(int row) const noexcept {
 }
 
 TRect TCellGrid::CellBounds(TGridCell cell) const noexcept {
-    if (!OnCellBounds || cell.Column < 1 || cell.Column > Columns || cell.Row < 1 ||
-        cell.Row > Rows) {
+    if (!OnCellBounds || !Contains(cell)) {
         return {};
     }
     try {
@@ -214,8 +227,7 @@ void TCellGrid::Painted() noexcept {
         for (int row = 1; row <= Rows; ++row) {
             for (int column = 1; column <= Columns; ++column) {
                 std::string name = CellName({column, row});
-                std::string& told =
-                    toldNames_[static_cast<std::size_t>((row - 1) * Columns + column - 1)];
+                std::string& told = toldNames_[static_cast<std::size_t>(CellIndex({column, row}))];
                 if (first || name != told) {
                     changes.RenamedCells.push_back({column, row});
                     told = std::move(name);

@@ -92,8 +92,19 @@ class TCellGrid {
     TCellPressEvent OnCellPress;
 
     bool Active() const { return Columns > 0 && Rows > 0; }
+    // Whether a cell lies inside the grid.
+    bool Contains(TGridCell cell) const noexcept;
+    // The cells numbered row by row from 0, as the platforms' tables count them: a cell's number
+    // (-1 outside the grid), and the cell of a number (none outside).
+    int CellIndex(TGridCell cell) const noexcept;
+    std::optional<TGridCell> CellOfIndex(std::int64_t index) const noexcept;
     bool CursorVisible() const { return cursorVisible_; }
     TGridCell Cursor() const { return cursor_; }
+    // The cursor's cell while it is shown: the cell a screen reader is told has the focus inside
+    // the grid, also when the focus comes back to the paint box; none while it is hidden.
+    std::optional<TGridCell> CursorCell() const noexcept {
+        return cursorVisible_ ? std::optional<TGridCell>(cursor_) : std::nullopt;
+    }
 
     // A press (the mouse's or the cursor's) went to this cell: the cursor, shown or not, moves
     // there, and the cell's new state is to be said once the grid has been drawn again.
