@@ -136,6 +136,7 @@ void createDesign(Tfrotor& form) {
     form.L1->Font.Height = 12;
     form.L1->Font.Bold = true;
     form.L1->Font.Color = clNavy;
+    form.L1->FocusControl = form.p7M6;  // the heading names the rules text
     form.L2 = label(form.P2, "L2", 136, 64, 58, "00:00:00");
 
     form.Timer1 = new TTimer(&form);

@@ -1,6 +1,6 @@
 // The application: the forms it owns, the run of the message loop, and the guard that turns an
 // exception in a handler into the error box.
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 
 #include <cstdint>
 #include <exception>

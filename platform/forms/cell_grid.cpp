@@ -1,8 +1,11 @@
 // The board cursor's keys and the grid of cells a paint box shows: where a key goes, how the
 // cursor moves and presses, and what a screen reader is told of the grid.
+#include "platform/forms/cell_grid.h"
+
 #include <algorithm>
 
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
+#include "platform/forms/controls.h"
 
 namespace forms {
 
@@ -153,9 +156,23 @@ void TCellGrid::Act(TCursorAction action, TShiftState shift) {
     }
 }
 
+bool TCellGrid::Contains(TGridCell cell) const noexcept {
+    return cell.Column >= 1 && cell.Column <= Columns && cell.Row >= 1 && cell.Row <= Rows;
+}
+
+int TCellGrid::CellIndex(TGridCell cell) const noexcept {
+    return Contains(cell) ? (cell.Row - 1) * Columns + cell.Column - 1 : -1;
+}
+
+std::optional<TGridCell> TCellGrid::CellOfIndex(std::int64_t index) const noexcept {
+    if (!Active() || index < 0 || index >= static_cast<std::int64_t>(Columns) * Rows) {
+        return std::nullopt;
+    }
+    return TGridCell{static_cast<int>(index % Columns) + 1, static_cast<int>(index / Columns) + 1};
+}
+
 std::string TCellGrid::CellName(TGridCell cell) const noexcept {
-    if (!OnCellName || cell.Column < 1 || cell.Column > Columns || cell.Row < 1 ||
-        cell.Row > Rows) {
+    if (!OnCellName || !Contains(cell)) {
         return {};
     }
     return textOrEmpty([&] { return OnCellName(cell.Column, cell.Row); });
@@ -176,8 +193,7 @@ std::string TCellGrid::RowHeader(int row) const noexcept {
 }
 
 TRect TCellGrid::CellBounds(TGridCell cell) const noexcept {
-    if (!OnCellBounds || cell.Column < 1 || cell.Column > Columns || cell.Row < 1 ||
-        cell.Row > Rows) {
+    if (!OnCellBounds || !Contains(cell)) {
         return {};
     }
     try {
@@ -212,8 +228,7 @@ void TCellGrid::Painted() noexcept {
         for (int row = 1; row <= Rows; ++row) {
             for (int column = 1; column <= Columns; ++column) {
                 std::string name = CellName({column, row});
-                std::string& told =
-                    toldNames_[static_cast<std::size_t>((row - 1) * Columns + column - 1)];
+                std::string& told = toldNames_[static_cast<std::size_t>(CellIndex({column, row}))];
                 if (first || name != told) {
                     changes.RenamedCells.push_back({column, row});
                     told = std::move(name);
@@ -279,10 +294,9 @@ bool TForm::KeyDown(std::uint16_t key, TShiftState shift, TControl* focused) noe
             board->Grid.Act(cursorKey->Action, shift);
             const bool forward = cursorKey->Action == TCursorAction::LeaveForward;
             if (forward || cursorKey->Action == TCursorAction::LeaveBackward) {
-                const std::vector<TWinControl*> stops = TabOrderList();
-                Application->port().focusControl(stops.empty() ? nullptr
-                                                 : forward     ? stops.front()
-                                                               : stops.back());
+                // The board is outside the tab order: Tab goes to the first stop, Shift+Tab to
+                // the last.
+                Application->port().focusControl(NextTabStop(board, !forward));
             }
         } else if (!cursorKey->WithCursorOnly && !KeepsCaretKeys(focused)) {
             // The first arrow shows the cursor where it is; the next ones move it.

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/forms.h"
+#include "platform/forms/dialogs.h"
 
 namespace forms {
 

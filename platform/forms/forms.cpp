@@ -454,7 +454,9 @@ void TForm::Close() noexcept {
 
 namespace {
 
-void collectTabStops(const TWinControl& parent, std::vector<TWinControl*>& out) {
+// Every windowed control below parent in tab order: the children of each parent by their
+// TabOrder, each followed by its own children.
+void collectTabOrder(const TWinControl& parent, std::vector<TWinControl*>& out) {
     std::vector<TWinControl*> children;
     for (TControl* control : parent.Controls()) {
         if (auto* child = dynamic_cast<TWinControl*>(control)) {
@@ -465,19 +467,61 @@ void collectTabStops(const TWinControl& parent, std::vector<TWinControl*>& out) 
         children.begin(), children.end(),
         [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
     for (TWinControl* child : children) {
-        if (child->TabStop && child->Visible) {
-            out.push_back(child);
-        }
-        collectTabStops(*child, out);
+        out.push_back(child);
+        collectTabOrder(*child, out);
     }
+}
+
+bool isTabStop(const TWinControl& control) {
+    return control.TabStop && control.Visible;
 }
 
 }  // namespace
 
 std::vector<TWinControl*> TForm::TabOrderList() const {
-    std::vector<TWinControl*> list;
-    collectTabStops(*this, list);
-    return list;
+    std::vector<TWinControl*> order;
+    collectTabOrder(*this, order);
+    std::erase_if(order, [](const TWinControl* control) { return !isTabStop(*control); });
+    return order;
+}
+
+std::vector<TLabel*> TForm::NamingLabels() const {
+    std::vector<TLabel*> labels;
+    ForEachControl(*this, [&labels](TControl& control) {
+        auto* label = dynamic_cast<TLabel*>(&control);
+        if (label != nullptr && label->FocusControl != nullptr) {
+            labels.push_back(label);
+        }
+    });
+    return labels;
+}
+
+TWinControl* TForm::NextTabStop(const TControl* from, bool backwards) const {
+    std::vector<TWinControl*> order;
+    collectTabOrder(*this, order);
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    const auto at = std::find(order.begin(), order.end(), from);
+    // From outside the tab order the search starts just before the first control (backwards:
+    // just after the last).
+    const std::ptrdiff_t start = at != order.end() ? at - order.begin() : backwards ? count : -1;
+    const std::ptrdiff_t step = backwards ? -1 : 1;
+    for (std::ptrdiff_t moved = 1; moved <= count; ++moved) {
+        TWinControl* candidate =
+            order[static_cast<std::size_t>(((start + step * moved) % count + count) % count)];
+        if (isTabStop(*candidate)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+TControl* TForm::FocusOnShow(TControl* focused) const {
+    for (const TControl* control = focused; control != nullptr; control = control->Parent()) {
+        if (control == this) {
+            return focused;
+        }
+    }
+    return NextTabStop(nullptr, false);
 }
 
 }  // namespace forms

@@ -86,15 +86,20 @@ enum class MessageBoxIcon { None, Stop };
 //
 // The components call the port; the port calls back into them from its event loop:
 // TButton::Click, TPaintBox::DispatchPendingPaint and MouseDown, TTimer::Timer,
-// TMenuItem::Click, TForm::IsShortCut and TForm::Close. These callbacks are noexcept: each runs
-// the program's handler inside TApplication::Guard, which turns an exception into the error box,
-// so a port wraps them in no guard of its own.
+// TMenuItem::Click, TForm::KeyDown, TForm::MouseButtonDown and TForm::Close. These callbacks are
+// noexcept: each runs the program's handler inside TApplication::Guard, which turns an exception
+// into the error box, so a port wraps them in no guard of its own.
 //
-// Layout is the components' work: alignment is computed in forms before createWindow and again
-// whenever a parent's size changes; the port places each native window at the control's Left,
-// Top, Width and Height, and sizes the client area of a form to ClientWidth x ClientHeight.
-// Shortcuts reach the components as TShortCut (ShortCut encodes a key and its shift state), a
-// file dialog's filter is read with parseFileFilter, text is UTF-8, converted at the port's edge.
+// The decisions are the components' work, the port only realises them. Alignment is computed in
+// forms before createWindow and again whenever a parent's size changes; the port places each
+// native window at the control's Left, Top, Width and Height, and sizes the client area of a form
+// to ClientWidth x ClientHeight. Every key pressed in the window goes first to TForm::KeyDown as
+// a virtual-key code and its shift state: the form runs a menu item's shortcut (its TShortCut,
+// kept from the toolkit) and the board cursor's keys, and what it leaves goes to the focused
+// control; a mouse press anywhere goes first to TForm::MouseButtonDown. Where Tab moves the focus
+// is TForm::NextTabStop, the focus of a window shown TForm::FocusOnShow, and which label names
+// which control TForm::NamingLabels. A file dialog's filter is read with parseFileFilter; text is
+// UTF-8, converted at the port's edge.
 class Port {
   public:
     virtual ~Port() = default;

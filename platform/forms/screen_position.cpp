@@ -1,5 +1,5 @@
 // The place of a screen-centred window on a screen that may be smaller than the window.
-#include "platform/forms/forms.h"
+#include "platform/forms/application.h"
 
 namespace forms {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Walks the Qt program's accessibility tree over AT-SPI as a screen reader does: the window, the
-buttons and labels, the board's table with its 100 named cells and the clues as headers, the
+buttons and labels, the rules text by its label, the board's table with its 100 named cells and the clues as headers, the
 cells' places and the name change a mouse press makes, the focused cell following the board
 cursor, the new state a key press announces, and the solved message. Runs inside a D-Bus session on an X server (screen_reader_check.sh sets both up).
 
@@ -130,6 +130,10 @@ def main():
         check("Züge 5" in labels, f"the move count as text 'Züge 5' (labels {labels})")
         check(any(re.fullmatch(r"\d\d:\d\d:\d\d", label) for label in labels),
               "the clock as text hh:mm:ss")
+        rules = [node for node in nodes if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+                 and "Ziel es ist" in node.queryText().getText(0, -1)]
+        check(len(rules) == 1 and rules[0].name == "Regeln",
+              f"the rules text named 'Regeln' ({[node.name for node in rules]})")
         check(board.name == "Spielfeld", f"the table's name 'Spielfeld' ({board.name!r})")
         table = board.queryTable()
         check((table.nRows, table.nColumns) == (10, 10), "10 rows and 10 columns")

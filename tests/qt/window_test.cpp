@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -196,6 +197,17 @@ TEST_P(EnterKey, StartsANewGameWhateverHasTheFocusAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(QtWindow, EnterKey, ::testing::Values("p7M6", "D2", "D8"));
+
+TEST_F(QtWindow, TheRulesMemoIsNamedByItsLabelForAScreenReader) {
+    show();
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(&widget(*form->p7M6));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->text(QAccessible::Name), QStringLiteral("Regeln"));
+    // "Regeln" is its label, as a screen reader asks (AT-SPI's labelled-by relation).
+    const auto labels = memo->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), &widget(*form->L1));
+}
 
 TEST_F(QtWindow, TabPassesTheMemoAndTheListBoxBy) {
     show();

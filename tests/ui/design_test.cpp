@@ -145,6 +145,8 @@ TEST_F(WindowFixture, EveryComponentHasItsNameKindParentPlaceColourFontCaptionAn
         if (auto* label = dynamic_cast<TLabel*>(row.control)) {
             EXPECT_TRUE(label->AutoSize);
             EXPECT_FALSE(label->Transparent);
+            // "Regeln" names the rules memo for a screen reader; the other labels name nothing.
+            EXPECT_EQ(label->FocusControl, label == form->L1 ? form->p7M6 : nullptr);
         }
     }
 }
@@ -161,6 +163,10 @@ TEST_F(WindowFixture, TheWindowOwnsExactlyTheTwentyComponentsOfTheDesign) {
     std::sort(names.begin(), names.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
+}
+
+TEST_F(WindowFixture, RegelnIsTheOneLabelThatNamesAControl) {
+    EXPECT_EQ(form->NamingLabels(), std::vector<TLabel*>{form->L1});
 }
 
 TEST_F(WindowFixture, TabMovesThroughTheFiveButtonsPassingTheMemoAndTheListBox) {

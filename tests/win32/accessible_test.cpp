@@ -5,16 +5,11 @@
 #include <string>
 
 #include "platform/ports/win32/win32_accessible.h"
+#include "tests/win32/win32_test_support.h"
 
 namespace {
 
-VARIANT childId(long id) {
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
-}
+using testing_support::childId;
 
 // A 4 x 3 grid on a window of its own, its cells 10 pixels square from (5, 5).
 class BoardObject : public ::testing::Test {

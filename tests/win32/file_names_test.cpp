@@ -8,69 +8,15 @@
 #include "platform/ports/win32/win32_utf16.h"
 #include "platform/rtl/sysutils.h"
 #include "savegame/savegame.h"
+#include "tests/win32/win32_test_support.h"
 
-namespace {
-
-// The names of the files in a folder, as Windows stores them.
-std::vector<std::wstring> filesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return names;
-    }
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") {
-            names.push_back(name);
-        }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-}
-
-game::Grid sampleGrid(int seed) {
-    game::Grid grid;
-    for (int column = 1; column <= game::kGridSize; ++column) {
-        for (int row = 1; row <= game::kGridSize; ++row) {
-            grid(column, row) = static_cast<game::CellCode>((column * 7 + row * 3 + seed) % 3);
-        }
-    }
-    return grid;
-}
-
-// A fresh folder of its own under the user's temporary folder, itself with a non-ASCII name.
-std::wstring makeScratchFolder() {
-    wchar_t temporary[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, temporary);
-    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-        const std::wstring folder = std::wstring(temporary) + L"zellbild-namen-\u00E4-" +
-                                    std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                    std::to_wstring(attempt);
-        if (CreateDirectoryW(folder.c_str(), nullptr)) {
-            return folder;
-        }
-    }
-    return {};
-}
-
-void removeFolder(const std::wstring& folder) {
-    for (const std::wstring& name : filesIn(folder)) {
-        const std::wstring path = folder + L"\\" + name;
-        if (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
-            removeFolder(path);
-        } else {
-            DeleteFileW(path.c_str());
-        }
-    }
-    RemoveDirectoryW(folder.c_str());
-}
-
-}  // namespace
+using testing_support::sampleGrid;
 
 TEST(FileNames, SavedGamesKeepNonAsciiNames) {
-    const std::wstring folder = makeScratchFolder();
-    ASSERT_FALSE(folder.empty()) << "no scratch folder";
+    // A folder of its own, itself with a non-ASCII name.
+    testing_support::ScratchFolder scratch(L"zellbild-namen-\u00E4-");
+    ASSERT_TRUE(scratch.made()) << "no scratch folder";
+    const std::wstring& folder = scratch.folder();
     // Latin letters with diacritics, a sign outside Latin-1, a character outside the basic plane
     // (a surrogate pair in UTF-16), and one the ANSI code page cannot hold.
     const std::vector<std::wstring> names = {
@@ -103,7 +49,7 @@ TEST(FileNames, SavedGamesKeepNonAsciiNames) {
         }
     }
     // Nothing else, such as a file under a garbled name or a left-over temporary file.
-    const std::vector<std::wstring> present = filesIn(folder);
+    const std::vector<std::wstring> present = scratch.names();
     EXPECT_EQ(present.size(), names.size()) << "exactly the saved files in the folder";
     try {
         savegame::readSavedGame(win32port::toUtf8(folder + L"\\fehlt \u00FC.zbd"));
@@ -111,5 +57,4 @@ TEST(FileNames, SavedGamesKeepNonAsciiNames) {
     } catch (const rtl::EInOutError& error) {
         EXPECT_EQ(error.ErrorCode, 2) << "a missing file is File not found";
     }
-    removeFolder(folder);
 }

@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "tests/win32/program_under_test.h"
+#include "tests/win32/win32_test_support.h"
 
 namespace {
+
+using testing_support::childId;
 
 using testing_support::ProgramUnderTest;
 
@@ -64,14 +67,6 @@ std::string spokenClue(const std::string& cells) {
         spoken += std::to_string(length);
     }
     return spoken.empty() ? "0" : spoken;
-}
-
-VARIANT childId(long id) {
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
 }
 
 // The text a call gave, or the error it ended with (so that a failure says which).

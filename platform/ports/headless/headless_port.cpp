@@ -189,18 +189,8 @@ void HeadlessPort::keyForFocusedControl(std::uint16_t key, forms::TShiftState sh
         return;
     }
     if (key == forms::vkTab && (shift & (forms::ssCtrl | forms::ssAlt)) == 0) {
-        const std::vector<forms::TWinControl*> stops = form_->TabOrderList();
-        if (stops.empty()) {
-            return;
-        }
-        const auto at = std::find(stops.begin(), stops.end(), focus_);
-        const bool backwards = (shift & forms::ssShift) != 0;
-        if (at == stops.end()) {
-            focus_ = backwards ? stops.back() : stops.front();
-        } else if (backwards) {
-            focus_ = at == stops.begin() ? stops.back() : *(at - 1);
-        } else {
-            focus_ = at + 1 == stops.end() ? stops.front() : *(at + 1);
+        if (forms::TWinControl* next = form_->NextTabStop(focus_, (shift & forms::ssShift) != 0)) {
+            focus_ = next;
         }
         return;
     }
@@ -330,11 +320,7 @@ void HeadlessPort::createWindow(forms::TForm& form) {
 
 void HeadlessPort::showWindow(forms::TForm& form) {
     visible_ = true;
-    // A window shown gives the focus to the first control of its tab order.
-    const std::vector<forms::TWinControl*> stops = form.TabOrderList();
-    if (focus_ == nullptr && !stops.empty()) {
-        focus_ = stops.front();
-    }
+    focus_ = form.FocusOnShow(focus_);
 }
 
 void HeadlessPort::runMessageLoop() {

@@ -1,5 +1,11 @@
 // The in-process window system of the tests: a virtual clock, a queue of events the test fills,
 // modal boxes and dialogs answered by the test, and drawing recorded (and rasterised on request).
+//
+// It realises the form's decisions as a window system would: keys through TForm::KeyDown, Tab and
+// the first focus where the form says, Space on a focused button, one window's timers and paints.
+// It leaves out native windows (bounds and captions are not kept apart from the components),
+// fonts (every character is two thirds of the font height wide), themes (the classic system
+// colours), screens and accessibility (the grid's reports are only recorded).
 #pragma once
 
 #include <cstdint>

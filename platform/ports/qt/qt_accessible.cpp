@@ -147,12 +147,11 @@ void GridAccessible::makeItems() const {
 }
 
 std::size_t GridAccessible::cellIndex(forms::TGridCell cell) const {
-    return static_cast<std::size_t>((cell.Row - 1) * grid().Columns + cell.Column - 1);
+    return static_cast<std::size_t>(grid().CellIndex(cell));
 }
 
 GridItemAccessible* GridAccessible::cellItem(forms::TGridCell cell) const {
-    const forms::TCellGrid& cells = grid();
-    if (cell.Column < 1 || cell.Column > cells.Columns || cell.Row < 1 || cell.Row > cells.Rows) {
+    if (!grid().Contains(cell)) {
         return nullptr;
     }
     makeItems();
@@ -191,8 +190,7 @@ GridItemAccessible* GridAccessible::rowHeaderItem(int row) const {
 }
 
 bool GridAccessible::cursorOn(forms::TGridCell cell) const {
-    const forms::TCellGrid& cells = grid();
-    return cells.CursorVisible() && cells.Cursor() == cell;
+    return grid().CursorCell() == cell;
 }
 
 void* GridAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -250,11 +248,8 @@ QAccessibleInterface* GridAccessible::childAt(int x, int y) const {
 }
 
 QAccessibleInterface* GridAccessible::focusChild() const {
-    const forms::TCellGrid& cells = grid();
-    if (!cells.CursorVisible() || !paintBoxWidget().hasFocus()) {
-        return nullptr;
-    }
-    return cellItem(cells.Cursor());
+    const std::optional<forms::TGridCell> cell = grid().CursorCell();
+    return cell && paintBoxWidget().hasFocus() ? cellItem(*cell) : nullptr;
 }
 
 QAccessibleInterface* GridAccessible::cellAt(int row, int column) const {
@@ -266,11 +261,11 @@ int GridAccessible::selectedCellCount() const {
 }
 
 QList<QAccessibleInterface*> GridAccessible::selectedCells() const {
-    const forms::TCellGrid& cells = grid();
-    if (!cells.CursorVisible()) {
+    const std::optional<forms::TGridCell> cell = grid().CursorCell();
+    if (!cell) {
         return {};
     }
-    return {cellItem(cells.Cursor())};
+    return {cellItem(*cell)};
 }
 
 QString GridAccessible::columnDescription(int column) const {

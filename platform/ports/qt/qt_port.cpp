@@ -176,6 +176,7 @@ void QtPort::createWindow(TForm& form) {
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     buildControls(form, client);
+    bindLabels(form);
 
     QWidget* previous = nullptr;
     for (forms::TWinControl* control : form.TabOrderList()) {
@@ -205,6 +206,16 @@ void QtPort::buildControls(const forms::TWinControl& parent, QWidget* parentWidg
         }
         if (auto* container = dynamic_cast<forms::TWinControl*>(control)) {
             buildControls(*container, widget);
+        }
+    }
+}
+
+void QtPort::bindLabels(const TForm& form) {
+    // A widget without an accessible name of its own is named by the label whose buddy it is, so
+    // a screen reader reads the memo as "Regeln".
+    for (forms::TLabel* label : form.NamingLabels()) {
+        if (auto* labelWidget = qobject_cast<QLabel*>(widgetOf(*label))) {
+            labelWidget->setBuddy(widgetOf(*label->FocusControl));
         }
     }
 }
@@ -240,10 +251,9 @@ void QtPort::showWindow(TForm& form) {
     // window manager usually does so by itself; where none does (a bare X server), the window
     // would otherwise take no keys at all. On Wayland only the compositor decides.
     window->activateWindow();
-    const auto tabOrder = form.TabOrderList();
-    if (!tabOrder.empty()) {
-        if (QWidget* first = widgetOf(*tabOrder.front())) {
-            first->setFocus();
+    if (TControl* focus = form.FocusOnShow(focusedControl())) {
+        if (QWidget* widget = widgetOf(*focus)) {
+            widget->setFocus();
         }
     }
 }

@@ -1,4 +1,11 @@
 // The Qt 6 Widgets port: the window, its controls, the message loop, dialogs and drawing on Qt.
+//
+// It realises the form as widgets (panels, labels, buttons, the memo, the list box, the paint
+// box), the top-level menu items as commands of the menu bar, timers, the boxes and file dialogs,
+// the palette's system colours, and for screen readers the board's table and each label as its
+// control's buddy. Keys go through a filter to the form before the widgets; Tab follows Qt's
+// focus chain, set in the form's tab order. It leaves out sub-menus, resizing (the frame is
+// fixed) and Qt's own shortcuts.
 #pragma once
 
 #include <QPointer>
@@ -62,6 +69,8 @@ class QtPort final : public forms::Port {
 
   private:
     void buildControls(const forms::TWinControl& parent, QWidget* parentWidget);
+    // Makes each label the buddy of the control it names (its FocusControl).
+    void bindLabels(const forms::TForm& form);
     void registerTimers(const forms::TComponent& owner);
     void forgetComponents(const forms::TComponent& owner);
     QWidget* dialogParent() const;

@@ -150,7 +150,7 @@ void PaintBoxWidget::focusInEvent(QFocusEvent* event) {
     // Qt tells a screen reader that the board (the table) has the focus, after this event. With
     // the cursor shown, the focus inside it is the cursor's cell, told after that (as when the
     // window is active again once a message box has closed); an arrow's first paint tells it too.
-    if (box_.Grid.CursorVisible() && QAccessible::isActive()) {
+    if (box_.Grid.CursorCell() && QAccessible::isActive()) {
         QMetaObject::invokeMethod(
             this,
             [this] {

@@ -382,26 +382,12 @@ var ZellbildPage = (function () {
     if (inPageOrder) stops.forEach(function (element) { element.tabIndex = 0; });
   }
 
-  // A memo has no caption: it is named by the label standing just above it, over the same
-  // columns, as a form's text box is by its label.
-  function nameMemos() {
-    Array.prototype.forEach.call(page.client.querySelectorAll('.zb-memo'), function (memo) {
-      var box = memo.getBoundingClientRect();
-      var best = null, gap = Infinity;
-      Array.prototype.forEach.call(memo.parentNode.children, function (label) {
-        if (label.className !== 'zb-label' || !label.textContent.trim()) return;
-        var above = label.getBoundingClientRect();
-        var distance = box.top - above.bottom;
-        if (distance >= 0 && distance < gap && above.left < box.right && above.right > box.left) {
-          best = label;
-          gap = distance;
-        }
-      });
-      if (best && gap <= 2 * best.offsetHeight) {
-        best.id = best.id || 'zb-label-' + best.dataset.name;
-        memo.setAttribute('aria-labelledby', best.id);
-      }
-    });
+  // A label names a control without a caption (the memo), as the program says.
+  function setLabel(labelId, controlId) {
+    var label = elements.get(labelId), control = elements.get(controlId);
+    if (!label || !control) return;
+    label.id = label.id || 'zb-label-' + label.dataset.name;
+    control.setAttribute('aria-labelledby', label.id);
   }
 
   function setCaption(id, caption) {
@@ -423,6 +409,7 @@ var ZellbildPage = (function () {
     if (!arrangement.active()) return label.offsetWidth;
     var copy = label.cloneNode(true);
     copy.removeAttribute('data-name');
+    copy.removeAttribute('id');  // the label's id names the memo; the copy must not take it
     copy.style.visibility = 'hidden';
     document.body.appendChild(copy);
     var width = copy.offsetWidth;
@@ -436,7 +423,6 @@ var ZellbildPage = (function () {
     page.window.style.visibility = '';
     layout();
     settleTabOrder();
-    nameMemos();
     var first = elements.get(focusId);
     if (first) first.focus();
   }
@@ -574,7 +560,7 @@ var ZellbildPage = (function () {
     idle: function () { return waiter !== null && waitsForever && queue.length === 0 && modal.count === 0; },
     post: function (kind, target) { push({ kind: kind, target: target }); },
     createWindow: createWindow, addMenuItem: addMenuItem, createControl: createControl,
-    addCursorKey: addCursorKey, createGrid: createGrid, describeGrid: boardGrid.describeGrid,
+    addCursorKey: addCursorKey, setLabel: setLabel, createGrid: createGrid, describeGrid: boardGrid.describeGrid,
     focusComponent: focusComponent, focusedId: focusedId,
     setBounds: setBounds, setLines: setLines, setTabIndex: setTabIndex, setCaption: setCaption, showWindow: showWindow,
     destroyWindow: destroyWindow, setTimer: setTimer, showPixels: showPixels,

@@ -45,6 +45,14 @@ function zellbildArrangement(lineHeight) {
     return parseFloat(element.style.fontSize) || MIN_TEXT_PX;
   }
 
+  // Whether a row holds the label that names the memo of memoRow (the memo's aria-labelledby,
+  // which the program set).
+  function namesMemo(row, memoRow) {
+    var memo = memoRow.controls.filter(function (c) { return c.element.classList.contains('zb-memo'); })[0];
+    var label = memo.element.getAttribute('aria-labelledby');
+    return !!label && row.controls.some(function (c) { return c.element.id === label; });
+  }
+
   // The controls around the board, in rows as the design has them: controls whose vertical
   // extents overlap share a row.
   function designRows(client, board) {
@@ -162,9 +170,9 @@ function zellbildArrangement(lineHeight) {
 
     if (portrait) {
       // The board across the width; the rows before the memo above it, the memo with its heading
-      // (a row of labels right above it) and what follows below.
+      // (the row right above it holding the label that names it) and what follows below.
       var memoAt = rows.findIndex(function (row) { return row.memo; });
-      var split = memoAt < 0 ? rows.length : memoAt > 0 && rows[memoAt - 1].labels ? memoAt - 1 : memoAt;
+      var split = memoAt < 0 ? rows.length : memoAt > 0 && namesMemo(rows[memoAt - 1], rows[memoAt]) ? memoAt - 1 : memoAt;
       var above = rows.slice(0, split), below = rows.slice(split);
       columnWidth = Math.min(viewWidth - 2 * GAP_PX, COLUMN_MAX_PX);
       columnLeft = Math.round((viewWidth - columnWidth) / 2);

@@ -55,6 +55,9 @@ EM_JS(void, zb_create_control, (int id, int parentId, const char* name, int kind
                                UTF8ToString(fontName), fontHeight, bold !== 0, fontColor, color,
                                visible !== 0);
 });
+EM_JS(void, zb_set_label, (int labelId, int controlId), {
+    ZellbildPage.setLabel(labelId, controlId);
+});
 EM_JS(void, zb_add_cursor_key, (int key, int shift, int withCursorOnly, int takenEverywhere), {
     ZellbildPage.addCursorKey(key, shift, withCursorOnly !== 0, takenEverywhere !== 0);
 });

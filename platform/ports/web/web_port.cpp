@@ -145,6 +145,9 @@ void WebPort::createWindow(forms::TForm& form) {
         }
     }
     buildControls(form, formId);
+    for (forms::TLabel* label : form.NamingLabels()) {
+        zb_set_label(idOf(*label), idOf(*label->FocusControl));
+    }
     int tabIndex = 1;
     for (forms::TWinControl* control : form.TabOrderList()) {
         zb_set_tab_index(idOf(*control), tabIndex++);
@@ -198,8 +201,8 @@ void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
 }
 
 void WebPort::showWindow(forms::TForm& form) {
-    const auto tabOrder = form.TabOrderList();
-    const int focusId = tabOrder.empty() ? -1 : idOf(*tabOrder.front());
+    forms::TControl* focus = form.FocusOnShow(focusedControl());
+    const int focusId = focus == nullptr ? -1 : idOf(*focus);
     zb_show_window(idOf(form), focusId);
 }
 

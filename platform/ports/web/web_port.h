@@ -1,5 +1,13 @@
 // The web port: the window as elements of a page, the board as a <canvas>, the message loop
 // suspended to the browser between events (Emscripten's Asyncify).
+//
+// It realises one window as elements (its controls, the menu items as a bar of buttons, the
+// board's grid for screen readers, a label's aria-labelledby), timers, the boxes and file
+// dialogs as the page's own, and saving and loading through the browser's files. The page tells
+// at once whether a key is the program's (the menu's shortcuts, the board cursor's keys) from
+// the tables it is handed, and queues it for TForm::KeyDown; Tab follows the page's order of
+// elements, set in the form's tab order. It leaves out a second window, native menus and the
+// system's theme colours.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // The board for screen readers on Windows: the IAccessible table of a paint box's grid of cells.
 #include "platform/ports/win32/win32_accessible.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/ports/win32/win32_utf16.h"
@@ -26,7 +28,7 @@ void setChildId(VARIANT* out, long id) {
 }  // namespace
 
 long gridChildId(const forms::TCellGrid& grid, forms::TGridCell cell) {
-    return (cell.Row - 1) * grid.Columns + cell.Column;
+    return grid.CellIndex(cell) + 1;
 }
 
 GridAccessible::GridAccessible(HWND window, forms::TPaintBox& paintBox)
@@ -46,14 +48,12 @@ bool GridAccessible::cellOf(const VARIANT& child, forms::TGridCell& cell) const 
     if (paintBox_ == nullptr || child.vt != VT_I4) {
         return false;
     }
-    const forms::TCellGrid& grid = paintBox_->Grid;
-    const long id = child.lVal;
-    if (id < 1 || id > static_cast<long>(grid.Columns) * grid.Rows) {
-        return false;
+    // MSAA numbers the children from 1.
+    const auto found = paintBox_->Grid.CellOfIndex(static_cast<std::int64_t>(child.lVal) - 1);
+    if (found) {
+        cell = *found;
     }
-    cell.Column = static_cast<int>((id - 1) % grid.Columns) + 1;
-    cell.Row = static_cast<int>((id - 1) / grid.Columns) + 1;
-    return true;
+    return found.has_value();
 }
 
 long GridAccessible::childIdOf(forms::TGridCell cell) const {
@@ -224,7 +224,7 @@ HRESULT GridAccessible::get_accState(VARIANT child, VARIANT* state) {
     forms::TGridCell cell;
     if (cellOf(child, cell)) {
         long flags = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
-        if (grid.CursorVisible() && grid.Cursor() == cell) {
+        if (grid.CursorCell() == cell) {
             flags |= STATE_SYSTEM_SELECTED | (hasFocus() ? STATE_SYSTEM_FOCUSED : 0);
         }
         setChildId(state, flags);
@@ -272,8 +272,8 @@ HRESULT GridAccessible::get_accFocus(VARIANT* child) {
     if (!hasFocus()) {
         return S_FALSE;  // VT_EMPTY: the focus is elsewhere
     }
-    const forms::TCellGrid& grid = paintBox_->Grid;
-    setChildId(child, grid.CursorVisible() ? childIdOf(grid.Cursor()) : CHILDID_SELF);
+    const std::optional<forms::TGridCell> cell = paintBox_->Grid.CursorCell();
+    setChildId(child, cell ? childIdOf(*cell) : CHILDID_SELF);
     return S_OK;
 }
 
@@ -285,11 +285,11 @@ HRESULT GridAccessible::get_accSelection(VARIANT* children) {
     if (paintBox_ == nullptr) {
         return RPC_E_DISCONNECTED;
     }
-    const forms::TCellGrid& grid = paintBox_->Grid;
-    if (!grid.CursorVisible()) {
+    const std::optional<forms::TGridCell> cell = paintBox_->Grid.CursorCell();
+    if (!cell) {
         return S_FALSE;
     }
-    setChildId(children, childIdOf(grid.Cursor()));
+    setChildId(children, childIdOf(*cell));
     return S_OK;
 }
 
@@ -442,10 +442,11 @@ void notifyGridChanged(HWND window, const forms::TCellGrid& grid,
 }
 
 void notifyCursorCellFocused(HWND window, const forms::TCellGrid& grid) {
-    if (!grid.Active() || !grid.CursorVisible() || GetFocus() != window) {
+    const std::optional<forms::TGridCell> cell = grid.CursorCell();
+    if (!grid.Active() || !cell || GetFocus() != window) {
         return;
     }
-    const long id = gridChildId(grid, grid.Cursor());
+    const long id = gridChildId(grid, *cell);
     NotifyWinEvent(EVENT_OBJECT_SELECTION, window, OBJID_CLIENT, id);
     NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, id);
 }

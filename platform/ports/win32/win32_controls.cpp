@@ -91,7 +91,6 @@ void ControlWindows::make(forms::TControl& control, HWND parent) {
         for (forms::TControl* child : panel->Controls()) {
             make(*child, window);
         }
-        followHeadingLabels(panel->Controls());
     } else if (auto* label = dynamic_cast<forms::TLabel*>(&control)) {
         HWND window = makeChild(control, parent, WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
                                 control.Caption());
@@ -127,38 +126,12 @@ void ControlWindows::make(forms::TControl& control, HWND parent) {
     }
 }
 
-namespace {
-
-bool overlapsHorizontally(const forms::TControl& one, const forms::TControl& other) {
-    return one.Left < other.Left + other.Width && other.Left < one.Left + one.Width;
-}
-
-// The label right above control among its siblings, or nullptr where another control lies
-// between them or none is above it.
-const forms::TLabel* headingLabel(const forms::TControl& control,
-                                  const std::vector<forms::TControl*>& siblings) {
-    const forms::TControl* nearest = nullptr;
-    for (const forms::TControl* sibling : siblings) {
-        if (sibling != &control && overlapsHorizontally(*sibling, control) &&
-            sibling->Top < control.Top && (nearest == nullptr || sibling->Top > nearest->Top)) {
-            nearest = sibling;
-        }
-    }
-    const auto* label = dynamic_cast<const forms::TLabel*>(nearest);
-    return label != nullptr && label->Top + label->Height <= control.Top ? label : nullptr;
-}
-
-}  // namespace
-
-void ControlWindows::followHeadingLabels(const std::vector<forms::TControl*>& siblings) {
-    for (const forms::TControl* control : siblings) {
-        if (dynamic_cast<const forms::TMemo*>(control) == nullptr &&
-            dynamic_cast<const forms::TListBox*>(control) == nullptr) {
-            continue;
-        }
-        const forms::TLabel* label = headingLabel(*control, siblings);
-        HWND window = windows_.windowOf(*control);
-        HWND labelWindow = label != nullptr ? windows_.windowOf(*label) : nullptr;
+void ControlWindows::followLabels(const forms::TForm& form) {
+    // MSAA names a control without a caption (the memo) by the static text just before it in the
+    // window order, so each control goes right after the label that names it.
+    for (const forms::TLabel* label : form.NamingLabels()) {
+        HWND labelWindow = windows_.windowOf(*label);
+        HWND window = windows_.windowOf(*label->FocusControl);
         if (window != nullptr && labelWindow != nullptr) {
             SetWindowPos(window, labelWindow, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);

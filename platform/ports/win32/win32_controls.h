@@ -37,11 +37,11 @@ class ControlWindows {
     // Makes the window of control on parent, and those of its children.
     void make(forms::TControl& control, HWND parent);
 
-    // Screen readers name a memo or a list box after the label just before it in the windows'
-    // z-order, which is the order the controls were made in. Each one that has a label heading it
-    // (just above it, with no control between) is moved in the z-order to follow that label, so
-    // that it is read with its heading and not with whatever label was made before it.
-    void followHeadingLabels(const std::vector<forms::TControl*>& siblings);
+    // Screen readers name a control without a caption after the static text just before it in
+    // the windows' z-order, which is the order the controls were made in. Each control a label
+    // names (its FocusControl) is moved in the z-order to follow that label, so that it is read
+    // with its label and not with whatever label was made before it.
+    void followLabels(const forms::TForm& form);
 
   private:
     HWND makeChild(forms::TControl& control, HWND parent, const wchar_t* windowClass, DWORD style,

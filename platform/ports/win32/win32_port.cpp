@@ -178,13 +178,13 @@ LRESULT Win32Port::formMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
                     record->lastFocus = focus;
                 }
             } else if (auto* form = dynamic_cast<forms::TForm*>(record->control)) {
-                // Back to the control that had the focus, or at first to the first in tab order,
-                // as a dialog does; the default would leave the focus on the bare window.
+                // Back to the control that had the focus, or at first to the one the form gives
+                // it, as a dialog does; the default would leave the focus on the bare window.
                 HWND last = record->lastFocus;
                 if (last != nullptr && IsWindow(last) && IsWindowVisible(last)) {
                     SetFocus(last);
                 } else {
-                    moveFocus(*form, false);
+                    focusOnShow(*form);
                 }
                 if (GetFocus() != nullptr && IsChild(window, GetFocus())) {
                     return 0;
@@ -346,7 +346,7 @@ void Win32Port::createWindow(forms::TForm& form) {
     for (forms::TControl* child : form.Controls()) {
         controlWindows_.make(*child, window);
     }
-    controlWindows_.followHeadingLabels(form.Controls());
+    controlWindows_.followLabels(form);
     startTimers(form, window);
 }
 
@@ -373,10 +373,7 @@ void Win32Port::showWindow(forms::TForm& form) {
     ShowWindow(window, SW_SHOWNORMAL);
     fitClientArea(window, form.ClientWidth, form.ClientHeight);
     SetForegroundWindow(window);
-    HWND focus = GetFocus();
-    if (focus == nullptr || !IsChild(window, focus)) {
-        moveFocus(form, false);
-    }
+    focusOnShow(form);
     UpdateWindow(window);
 }
 
@@ -445,21 +442,23 @@ void Win32Port::noteMousePress(const MSG& message) {
 }
 
 void Win32Port::moveFocus(forms::TForm& form, bool backwards) {
-    std::vector<TabStop> stops;
-    for (forms::TWinControl* control : form.TabOrderList()) {
-        HWND window = windowOf(*control);
-        if (window != nullptr && IsWindowVisible(window) && IsWindowEnabled(window)) {
-            stops.push_back(TabStop{window, control->TabOrder});
+    if (const forms::TWinControl* next =
+            form.NextTabStop(windows_.controlOf(GetFocus()), backwards)) {
+        if (HWND window = windowOf(*next)) {
+            SetFocus(window);
         }
     }
-    if (stops.empty()) {
-        return;
-    }
+}
+
+void Win32Port::focusOnShow(forms::TForm& form) {
     HWND focus = GetFocus();
-    const forms::TControl* focused = windows_.controlOf(focus);
-    SetFocus(
-        stops[nextTabStop(stops, focus, focused != nullptr ? focused->TabOrder : -1, backwards)]
-            .window);
+    forms::TControl* focused = windows_.controlOf(focus);
+    if (const forms::TControl* chosen = form.FocusOnShow(focused);
+        chosen != nullptr && chosen != focused) {
+        if (HWND window = windowOf(*chosen)) {
+            SetFocus(window);
+        }
+    }
 }
 
 void Win32Port::runMessageLoop() {

@@ -1,4 +1,11 @@
 // The Win32 window port: the form and its components as native windows, GDI drawing, the loop.
+//
+// It realises the form as native windows (static texts, buttons, an edit, a list box, window
+// classes of its own for the panels and paint boxes), the top-level menu items as a menu bar,
+// timers, message boxes and the common file dialogs, the system's colours, and for screen readers
+// the board's MSAA table and the window order that names a control after its label. Keys go to
+// the form before the controls; Tab moves where the form says, not by the dialog manager's
+// z-order. It leaves out sub-menus, resizing (the frame is fixed) and accelerator tables.
 #pragma once
 
 #include <windows.h>
@@ -68,7 +75,10 @@ class Win32Port final : public forms::Port {
     bool keyBeforeControls(const MSG& message);
     // Tells the form of a mouse press in its window before the control under the pointer sees it.
     void noteMousePress(const MSG& message);
+    // Tab and Shift+Tab: the focus goes where the form says.
     void moveFocus(forms::TForm& form, bool backwards);
+    // The focus as the window is shown or activated: where the form says.
+    void focusOnShow(forms::TForm& form);
     // The owner of message boxes and dialogs: the main window while it exists.
     HWND boxOwner() const;
 

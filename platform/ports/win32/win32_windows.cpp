@@ -1,8 +1,6 @@
-// The Win32 port's native windows: one record per window, and the helpers that place windows,
-// move the focus and read the keyboard's shift state.
+// The Win32 port's native windows: one record per window, and the helpers that place windows
+// and read the keyboard's shift state.
 #include "platform/ports/win32/win32_windows.h"
-
-#include <algorithm>
 
 namespace win32port {
 
@@ -129,34 +127,6 @@ void centreOnScreen(HWND window) {
                                      frame.right - frame.left, frame.bottom - frame.top);
     SetWindowPos(window, nullptr, place.X, place.Y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-std::size_t nextTabStop(const std::vector<TabStop>& stops, HWND focus, int focusOrder,
-                        bool backwards) {
-    const std::size_t count = stops.size();
-    const auto current = std::find_if(
-        stops.begin(), stops.end(), [focus](const TabStop& stop) { return stop.window == focus; });
-    if (current != stops.end()) {
-        const auto index = static_cast<std::size_t>(current - stops.begin());
-        return backwards ? (index + count - 1) % count : (index + 1) % count;
-    }
-    // On a control that is no tab stop (the memo): go on from its place in the tab order.
-    if (focusOrder >= 0) {
-        if (backwards) {
-            for (std::size_t index = count; index-- > 0;) {
-                if (stops[index].tabOrder < focusOrder) {
-                    return index;
-                }
-            }
-        } else {
-            for (std::size_t index = 0; index < count; ++index) {
-                if (stops[index].tabOrder > focusOrder) {
-                    return index;
-                }
-            }
-        }
-    }
-    return backwards ? count - 1 : 0;
 }
 
 }  // namespace win32port

@@ -1,13 +1,11 @@
-// The Win32 port's native windows: one record per window, and the helpers that place windows,
-// move the focus and read the keyboard's shift state.
+// The Win32 port's native windows: one record per window, and the helpers that place windows
+// and read the keyboard's shift state.
 #pragma once
 
 #include <windows.h>
 
-#include <cstddef>
 #include <map>
 #include <memory>
-#include <vector>
 
 #include "platform/forms/forms.h"
 #include "platform/ports/win32/win32_canvas.h"
@@ -54,17 +52,5 @@ void centreOnScreen(HWND window);
 forms::TShiftState keyboardShift();
 // The shift state of a mouse message: its key flags, Alt and the double-click flag.
 forms::TShiftState mouseShift(WPARAM keys, bool doubleClick);
-
-// A control the Tab key can move the focus to.
-struct TabStop {
-    HWND window;
-    int tabOrder;
-};
-
-// The index in stops (not empty, in tab order) that Tab (or Shift+Tab, backwards) moves the focus
-// to from the window focus; a focused control that is no stop is placed by its focusOrder (-1
-// for none, which starts at either end).
-std::size_t nextTabStop(const std::vector<TabStop>& stops, HWND focus, int focusOrder,
-                        bool backwards);
 
 }  // namespace win32port
