@@ -58,9 +58,17 @@ def icosahedron():
             vertices += [(0, a, b), (a, b, 0), (b, 0, a)]
     vertices = [normalize(v) for v in vertices]
     edge = min(math.dist(vertices[0], v) for v in vertices[1:])
-    near = lambda i, j: abs(math.dist(vertices[i], vertices[j]) - edge) < 1e-6
-    faces = [(i, j, k) for i in range(12) for j in range(i + 1, 12) for k in range(j + 1, 12)
-             if near(i, j) and near(j, k) and near(i, k)]
+
+    def near(i, j):
+        return abs(math.dist(vertices[i], vertices[j]) - edge) < 1e-6
+
+    faces = [
+        (i, j, k)
+        for i in range(12)
+        for j in range(i + 1, 12)
+        for k in range(j + 1, 12)
+        if near(i, j) and near(j, k) and near(i, k)
+    ]
     return vertices, faces
 
 
@@ -68,7 +76,9 @@ def stellated_triangles():
     """The 60 triangles of the spikes: each icosahedron vertex direction carries a tip over the
     pentagon of the five dodecahedron vertices (face centres) around it."""
     vertices, faces = icosahedron()
-    centres = [normalize(tuple(sum(vertices[i][c] for i in f) / 3 for c in range(3))) for f in faces]
+    centres = [
+        normalize(tuple(sum(vertices[i][c] for i in f) / 3 for c in range(3))) for f in faces
+    ]
     triangles = []
     for v, direction in enumerate(vertices):
         tip = tuple(c * TIP_RADIUS for c in direction)
@@ -96,7 +106,7 @@ def rotate(p, yaw, pitch):
 def shade(normal):
     light = normalize(LIGHT)
     diffuse = max(0.0, dot(normal, light))
-    half = normalize(tuple(l + v for l, v in zip(light, (0, 0, 1))))
+    half = normalize(tuple(a + b for a, b in zip(light, (0, 0, 1))))
     specular = max(0.0, dot(normal, half)) ** 24
     level = 0.28 + 0.72 * diffuse
     return tuple(min(255.0, c * level + 255 * 0.55 * specular) for c in BASE)
@@ -117,8 +127,10 @@ def render(size=SIZE, reach=None):
     depth = [[-1e9] * grid for _ in range(grid)]
     colour = [[None] * grid for _ in range(grid)]
     for points, rgb in triangles:
-        screen = [((p[0] * scale + size / 2) * SAMPLES, (p[1] * scale + size / 2) * SAMPLES, p[2])
-                  for p in points]
+        screen = [
+            ((p[0] * scale + size / 2) * SAMPLES, (p[1] * scale + size / 2) * SAMPLES, p[2])
+            for p in points
+        ]
         (x0, y0, z0), (x1, y1, z1), (x2, y2, z2) = screen
         area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0)
         if abs(area) < 1e-9:
@@ -139,14 +151,17 @@ def render(size=SIZE, reach=None):
     for y in range(size):
         row = []
         for x in range(size):
-            hits = [colour[y * SAMPLES + j][x * SAMPLES + i]
-                    for j in range(SAMPLES) for i in range(SAMPLES)]
+            hits = [
+                colour[y * SAMPLES + j][x * SAMPLES + i]
+                for j in range(SAMPLES)
+                for i in range(SAMPLES)
+            ]
             hits = [h for h in hits if h is not None]
             if not hits:
                 row.append((0, 0, 0, 0))
                 continue
             rgb = tuple(round(sum(h[c] for h in hits) / len(hits)) for c in range(3))
-            row.append(rgb + (round(255 * len(hits) / SAMPLES ** 2),))
+            row.append(rgb + (round(255 * len(hits) / SAMPLES**2),))
         pixels.append(row)
     return pixels
 
@@ -159,36 +174,51 @@ MASKABLE_BACKGROUND = (240, 240, 240)  # the window's face colour, clBtnFace
 
 def on_background(pixels, background):
     """The pixels over an opaque background colour."""
+
     def over(pixel):
         alpha = pixel[3]
-        return tuple(round((c * alpha + b * (255 - alpha)) / 255)
-                     for c, b in zip(pixel[:3], background)) + (255,)
+        return tuple(
+            round((c * alpha + b * (255 - alpha)) / 255) for c, b in zip(pixel[:3], background)
+        ) + (255,)
+
     return [[over(pixel) for pixel in row] for row in pixels]
 
 
 def png(pixels):
     def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+        return (
+            struct.pack(">I", len(data))
+            + kind
+            + data
+            + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        )
+
     raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in pixels)
     header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", header)
+        + chunk(b"IDAT", zlib.compress(raw, 9))
+        + chunk(b"IEND", b"")
+    )
 
 
 def median_cut(colours, count):
     """At most count representative colours of a list of RGB triples."""
     boxes = [sorted(set(colours))]
     while len(boxes) < count:
-        boxes.sort(key=lambda box: max(max(c[i] for c in box) - min(c[i] for c in box)
-                                       for i in range(3)) if len(box) > 1 else -1)
+        boxes.sort(
+            key=lambda box: max(max(c[i] for c in box) - min(c[i] for c in box) for i in range(3))
+            if len(box) > 1
+            else -1
+        )
         box = boxes.pop()
         if len(box) < 2:
             boxes.append(box)
             break
         axis = max(range(3), key=lambda i: max(c[i] for c in box) - min(c[i] for c in box))
         box.sort(key=lambda c: c[axis])
-        boxes += [box[:len(box) // 2], box[len(box) // 2:]]
+        boxes += [box[: len(box) // 2], box[len(box) // 2 :]]
     return [tuple(round(sum(c[i] for c in box) / len(box)) for i in range(3)) for box in boxes]
 
 
@@ -200,8 +230,9 @@ def ico(pixels):
 
     def index(rgb):
         if rgb not in nearest:
-            nearest[rgb] = min(range(1, 256), key=lambda i: sum((a - b) ** 2
-                                                                for a, b in zip(palette[i], rgb)))
+            nearest[rgb] = min(
+                range(1, 256), key=lambda i: sum((a - b) ** 2 for a, b in zip(palette[i], rgb))
+            )
         return nearest[rgb]
 
     colour_rows, mask_rows = [], []
@@ -211,9 +242,12 @@ def ico(pixels):
         for p in row:
             bits = bits << 1 | (1 if p[3] < 128 else 0)
         mask_rows.append(bits.to_bytes(SIZE // 8, "big"))  # 8 bytes: already a multiple of 4
-    image = (struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 8, 0, 0, 0, 0, 256, 0) +
-             b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in palette) +
-             b"".join(colour_rows) + b"".join(mask_rows))
+    image = (
+        struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 8, 0, 0, 0, 0, 256, 0)
+        + b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in palette)
+        + b"".join(colour_rows)
+        + b"".join(mask_rows)
+    )
     directory = struct.pack("<HHH", 0, 1, 1)
     entry = struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 8, len(image), 6 + 16)
     return directory + entry + image
@@ -261,15 +295,19 @@ def render_savegame(size):
     for y in range(size):
         row = []
         for x in range(size):
-            hits = [savegame_colour((x + (i + 0.5) / SAMPLES) / size,
-                                    (y + (j + 0.5) / SAMPLES) / size, size)
-                    for j in range(SAMPLES) for i in range(SAMPLES)]
+            hits = [
+                savegame_colour(
+                    (x + (i + 0.5) / SAMPLES) / size, (y + (j + 0.5) / SAMPLES) / size, size
+                )
+                for j in range(SAMPLES)
+                for i in range(SAMPLES)
+            ]
             hits = [h for h in hits if h is not None]
             if not hits:
                 row.append((0, 0, 0, 0))
                 continue
             rgb = tuple(round(sum(h[c] for h in hits) / len(hits)) for c in range(3))
-            row.append(rgb + (round(255 * len(hits) / SAMPLES ** 2),))
+            row.append(rgb + (round(255 * len(hits) / SAMPLES**2),))
         pixels.append(row)
     return pixels
 
@@ -283,8 +321,9 @@ def ico_rgba(images):
         if size >= 256:
             blobs.append((size, png(pixels)))
             continue
-        colour = b"".join(bytes(c for r, g, b, a in row for c in (b, g, r, a))
-                          for row in reversed(pixels))
+        colour = b"".join(
+            bytes(c for r, g, b, a in row for c in (b, g, r, a)) for row in reversed(pixels)
+        )
         stride = (size + 31) // 32 * 4
         mask = b""
         for row in reversed(pixels):
@@ -298,7 +337,9 @@ def ico_rgba(images):
     offset = 6 + 16 * len(blobs)
     directory = struct.pack("<HHH", 0, 1, len(blobs))
     for size, blob in blobs:
-        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob), offset)
+        directory += struct.pack(
+            "<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob), offset
+        )
         offset += len(blob)
     return directory + b"".join(blob for _, blob in blobs)
 
@@ -313,21 +354,31 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
     pixels = render()
     write(os.path.join(root, "zellbild.png"), png(pixels))
-    write(os.path.join(root, "zellbild-64.rgba"), bytes(c for row in pixels for p in row for c in p))
+    write(
+        os.path.join(root, "zellbild-64.rgba"), bytes(c for row in pixels for p in row for c in p)
+    )
     write(os.path.join(root, "zellbild.ico"), ico(pixels))
     savegame = {}
     for size in THEME_SIZES:
-        write(os.path.join(root, "icons", "apps", f"zellbild-{size}.png"),
-              png(pixels if size == SIZE else render(size)))
+        write(
+            os.path.join(root, "icons", "apps", f"zellbild-{size}.png"),
+            png(pixels if size == SIZE else render(size)),
+        )
         savegame[size] = render_savegame(size)
-        write(os.path.join(root, "icons", "mimetypes",
-                           f"application-x-zellbild-savegame-{size}.png"), png(savegame[size]))
+        write(
+            os.path.join(root, "icons", "mimetypes", f"application-x-zellbild-savegame-{size}.png"),
+            png(savegame[size]),
+        )
     for size in WEB_SIZES:
         write(os.path.join(root, "icons", "web", f"zellbild-{size}.png"), png(render(size)))
-    write(os.path.join(root, "icons", "web", f"zellbild-maskable-{WEB_SIZES[-1]}.png"),
-          png(on_background(render(WEB_SIZES[-1], MASKABLE_REACH), MASKABLE_BACKGROUND)))
-    write(os.path.join(root, "zellbild-savegame.ico"),
-          ico_rgba([savegame[size] for size in WINDOWS_SAVEGAME_SIZES]))
+    write(
+        os.path.join(root, "icons", "web", f"zellbild-maskable-{WEB_SIZES[-1]}.png"),
+        png(on_background(render(WEB_SIZES[-1], MASKABLE_REACH), MASKABLE_BACKGROUND)),
+    )
+    write(
+        os.path.join(root, "zellbild-savegame.ico"),
+        ico_rgba([savegame[size] for size in WINDOWS_SAVEGAME_SIZES]),
+    )
     return 0
 
 

@@ -40,17 +40,26 @@ PORTS = "platform/ports"
 # ports; POSIX is the other operating-system interface.
 FAMILIES = [
     ("Qt", re.compile(r"^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9]+/.*)$")),
-    ("Windows", re.compile(
-        r"^(win[a-z0-9_]*|windowsx|commdlg|commctrl|shellapi|shlobj|shlwapi|shobjidl|objbase|ole2"
-        r"|oleauto|oleacc|tchar|io|direct|process|fileapi|handleapi|processthreadsapi|synchapi"
-        r"|errhandlingapi|libloaderapi|minwindef|windef|dwmapi|uxtheme|mmsystem|richedit|ws2tcpip"
-        r"|wincrypt)\.h$", re.IGNORECASE)),
+    (
+        "Windows",
+        re.compile(
+            r"^(win[a-z0-9_]*|windowsx|commdlg|commctrl|shellapi|shlobj|shlwapi|shobjidl|objbase|ole2"
+            r"|oleauto|oleacc|tchar|io|direct|process|fileapi|handleapi|processthreadsapi|synchapi"
+            r"|errhandlingapi|libloaderapi|minwindef|windef|dwmapi|uxtheme|mmsystem|richedit|ws2tcpip"
+            r"|wincrypt)\.h$",
+            re.IGNORECASE,
+        ),
+    ),
     ("Emscripten", re.compile(r"^emscripten(\.h|/.*)$")),
     ("X11", re.compile(r"^(X11|xcb)/.*$")),
     ("GTK", re.compile(r"^(gtk|gdk|gdk-pixbuf|glib|gio|gobject)(/.*|\.h)$")),
-    ("POSIX", re.compile(
-        r"^((sys|arpa|netinet|net)/.*|(unistd|fcntl|dirent|pthread|poll|termios|dlfcn|pwd|grp"
-        r"|spawn|syslog|sched|semaphore|strings|libgen|glob|fnmatch|netdb|utime|wordexp)\.h)$")),
+    (
+        "POSIX",
+        re.compile(
+            r"^((sys|arpa|netinet|net)/.*|(unistd|fcntl|dirent|pthread|poll|termios|dlfcn|pwd|grp"
+            r"|spawn|syslog|sched|semaphore|strings|libgen|glob|fnmatch|netdb|utime|wordexp)\.h)$"
+        ),
+    ),
 ]
 TOOLKITS = {"Qt", "Windows", "Emscripten", "X11", "GTK"}
 # Files that may include header families their folder may not.
@@ -79,7 +88,7 @@ class Breach:
 def layer_of(path):
     """The layer of a file or folder path ("platform/ports/qt/x.h" is in the port qt), or None."""
     if path.startswith(PORTS + "/"):
-        rest = path[len(PORTS) + 1:]
+        rest = path[len(PORTS) + 1 :]
         if "/" not in rest:
             return "platform/ports", None
         name = rest.split("/", 1)[0]
@@ -96,8 +105,11 @@ def port_names(root):
     folder = os.path.join(root, *PORTS.split("/"))
     if not os.path.isdir(folder):
         return set()
-    return {name for name in os.listdir(folder)
-            if os.path.isdir(os.path.join(folder, name)) and name not in ("common", "headless")}
+    return {
+        name
+        for name in os.listdir(folder)
+        if os.path.isdir(os.path.join(folder, name)) and name not in ("common", "headless")
+    }
 
 
 def toolkit_allowed(path, ports):
@@ -108,8 +120,11 @@ def toolkit_allowed(path, ports):
     parts = path.split("/")
     if parts[0] == "tests" and len(parts) > 2 and parts[1] in ports:
         return True
-    return (parts[0] == "bench" and len(parts) == 2 and
-            any(parts[1].startswith(name + "_") for name in ports))
+    return (
+        parts[0] == "bench"
+        and len(parts) == 2
+        and any(parts[1].startswith(name + "_") for name in ports)
+    )
 
 
 def os_allowed(path):
@@ -166,13 +181,16 @@ def check_include(root, path, bracket, name, ports):
         return None
     if layer == "platform/rtl" and family in ("POSIX", "Windows"):
         own_file = "native_file_posix.cpp" if family == "POSIX" else "native_file_win32.cpp"
-        return (f"of the run-time library only platform/rtl/{own_file} may include "
-                f"{family} headers")
+        return (
+            f"of the run-time library only platform/rtl/{own_file} may include " f"{family} headers"
+        )
     if family in TOOLKITS:
         if toolkit_allowed(path, ports):
             return None
-        return (f"{family} headers belong to platform/ports/<name>/ and the tests of one port "
-                f"(tests/<port>/, bench/<port>_*)")
+        return (
+            f"{family} headers belong to platform/ports/<name>/ and the tests of one port "
+            f"(tests/<port>/, bench/<port>_*)"
+        )
     if os_allowed(path):
         return None
     return f"{layer_name(layer, port)} uses standard C++ only; {family} headers belong to a port"
@@ -185,8 +203,9 @@ def layer_name(layer, port):
 def sources(root):
     for folder, subfolders, files in os.walk(root):
         skipped = SKIPPED_FOLDERS | (SKIPPED_TOP_FOLDERS if folder == root else set())
-        subfolders[:] = sorted(name for name in subfolders
-                               if not name.startswith(".") and name not in skipped)
+        subfolders[:] = sorted(
+            name for name in subfolders if not name.startswith(".") and name not in skipped
+        )
         for name in sorted(files):
             if name.endswith(SOURCE_SUFFIXES):
                 yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
@@ -199,8 +218,15 @@ def check(root):
     for path in sources(root):
         layer, _ = layer_of(path)
         if layer is None:
-            breaches.append(Breach(path, 0, "-", "the file lies in no layer; put it in a layer's "
-                                   "folder or give its folder a place in ALLOWED here"))
+            breaches.append(
+                Breach(
+                    path,
+                    0,
+                    "-",
+                    "the file lies in no layer; put it in a layer's "
+                    "folder or give its folder a place in ALLOWED here",
+                )
+            )
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
             for number, line in enumerate(source, start=1):

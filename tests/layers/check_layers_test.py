@@ -116,11 +116,20 @@ def write_tree(root, pairs, spaced=False):
             for include in includes:
                 # "#  include" is the same directive as "#include".
                 source.write(f"#  include {include}\n" if spaced else f"#include {include}\n")
-    for header in ("platform/rtl/sysutils.h", "game/state.h", "savegame/savegame.h",
-                   "platform/forms/forms.h", "platform/forms/port.h", "ui/uzellbild.h",
-                   "platform/ports/port_startup.h", "platform/ports/common/raster.h",
-                   "platform/ports/qt/qt_port.h", "platform/ports/qt/qt_canvas.h",
-                   "platform/ports/win32/win32_utf16.h", "platform/ports/headless/headless_port.h"):
+    for header in (
+        "platform/rtl/sysutils.h",
+        "game/state.h",
+        "savegame/savegame.h",
+        "platform/forms/forms.h",
+        "platform/forms/port.h",
+        "ui/uzellbild.h",
+        "platform/ports/port_startup.h",
+        "platform/ports/common/raster.h",
+        "platform/ports/qt/qt_port.h",
+        "platform/ports/qt/qt_canvas.h",
+        "platform/ports/win32/win32_utf16.h",
+        "platform/ports/headless/headless_port.h",
+    ):
         full = os.path.join(root, *header.split("/"))
         if not os.path.exists(full):
             os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -158,9 +167,15 @@ class CheckerTest(unittest.TestCase):
         self.assertIn("no layer", breaches[0].reason)
 
     def test_build_output_and_hidden_folders_are_not_sources(self):
-        write_tree(self.root, KEPT + [("build/test/game/x.cpp", "<QImage>"),
-                                      (".git/x.cpp", "<QImage>"),
-                                      ("platform/ports/web/node_modules/x.h", "<QImage>")])
+        write_tree(
+            self.root,
+            KEPT
+            + [
+                ("build/test/game/x.cpp", "<QImage>"),
+                (".git/x.cpp", "<QImage>"),
+                ("platform/ports/web/node_modules/x.h", "<QImage>"),
+            ],
+        )
         self.assertEqual([str(b) for b in check_layers.check(self.root)], [])
 
     def test_a_breach_fails_the_run_and_names_file_line_and_include(self):

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Walks the Qt program's accessibility tree over AT-SPI as a screen reader does: the window, the
-buttons and labels, the rules text by its label, the board's table with its 100 named cells and the clues as headers, the
-cells' places and the name change a mouse press makes, the focused cell following the board
-cursor, the new state a key press announces, and the solved message. Runs inside a D-Bus session on an X server (screen_reader_check.sh sets both up).
+buttons and labels, the rules text by its label, the board's table with its 100 named cells and
+the clues as headers, the cells' places and the name change a mouse press makes, the focused cell
+following the board cursor, the new state a key press announces, and the solved message. Runs
+inside a D-Bus session on an X server (screen_reader_check.sh sets both up).
 
 usage: screen_reader_check.py PROGRAM SAVED_GAME
 The saved game is the one screen_reader_check.sh writes: one cell, (7, 3), short of solved.
@@ -21,10 +22,30 @@ from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 # The saved game's grids, columns from the left, each from row 1 down.
-SOLUTION = ["0000000000", "0000000000", "0111000000", "0000000000", "0000000000",
-            "0000000000", "0010000000", "0000000000", "0000000000", "0000000000"]
-PLAYER = ["0000000000", "0000000000", "0111000000", "0000000000", "0000200000",
-          "0000000000", "0000000000", "0000000000", "0000000000", "0000000000"]
+SOLUTION = [
+    "0000000000",
+    "0000000000",
+    "0111000000",
+    "0000000000",
+    "0000000000",
+    "0000000000",
+    "0010000000",
+    "0000000000",
+    "0000000000",
+    "0000000000",
+]
+PLAYER = [
+    "0000000000",
+    "0000000000",
+    "0111000000",
+    "0000000000",
+    "0000200000",
+    "0000000000",
+    "0000000000",
+    "0000000000",
+    "0000000000",
+    "0000000000",
+]
 STATES = {"0": "leer", "1": "gefüllt", "2": "markiert"}
 BUTTONS = {"Neues Spiel", "Hilfe", "Lösung", "Zwischenstand speichern", "Zwischenstand laden"}
 
@@ -94,8 +115,9 @@ def main():
     def on_event(event):
         events.append((event.type, event.source))
 
-    pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
-                                           "object:state-changed:focused", "focus:")
+    pyatspi.Registry.registerEventListener(
+        on_event, "object:property-change:accessible-name", "object:state-changed:focused", "focus:"
+    )
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     process = subprocess.Popen([program, saved_game], env=environment)
     try:
@@ -128,12 +150,20 @@ def main():
         check(BUTTONS <= buttons, f"the five buttons by name (found {sorted(buttons)})")
         labels = [node.name for node in nodes if node.getRole() == pyatspi.ROLE_LABEL]
         check("Züge 5" in labels, f"the move count as text 'Züge 5' (labels {labels})")
-        check(any(re.fullmatch(r"\d\d:\d\d:\d\d", label) for label in labels),
-              "the clock as text hh:mm:ss")
-        rules = [node for node in nodes if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
-                 and "Ziel es ist" in node.queryText().getText(0, -1)]
-        check(len(rules) == 1 and rules[0].name == "Regeln",
-              f"the rules text named 'Regeln' ({[node.name for node in rules]})")
+        check(
+            any(re.fullmatch(r"\d\d:\d\d:\d\d", label) for label in labels),
+            "the clock as text hh:mm:ss",
+        )
+        rules = [
+            node
+            for node in nodes
+            if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+            and "Ziel es ist" in node.queryText().getText(0, -1)
+        ]
+        check(
+            len(rules) == 1 and rules[0].name == "Regeln",
+            f"the rules text named 'Regeln' ({[node.name for node in rules]})",
+        )
         check(board.name == "Spielfeld", f"the table's name 'Spielfeld' ({board.name!r})")
         table = board.queryTable()
         check((table.nRows, table.nColumns) == (10, 10), "10 rows and 10 columns")
@@ -165,22 +195,41 @@ def main():
         check(focused_cell() is None, "no cell is focused before an arrow key")
 
         def renamed(name):
-            return any(kind.startswith("object:property-change:accessible-name")
-                       and source is not None and source.name == name for kind, source in events)
+            return any(
+                kind.startswith("object:property-change:accessible-name")
+                and source is not None
+                and source.name == name
+                for kind, source in events
+            )
 
         # A right click in the middle of cell (1, 1), where the screen reader says it is.
         extents = table.getAccessibleAt(0, 0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         check(extents.width > 10 and extents.height > 10, f"cell (1, 1) has a place ({extents})")
-        subprocess.run(["xdotool", "mousemove", str(extents.x + extents.width // 2),
-                        str(extents.y + extents.height // 2), "click", "3"], check=True)
+        subprocess.run(
+            [
+                "xdotool",
+                "mousemove",
+                str(extents.x + extents.width // 2),
+                str(extents.y + extents.height // 2),
+                "click",
+                "3",
+            ],
+            check=True,
+        )
         marked = "Zeile 1, Spalte 1, markiert"
         check(pump(60, lambda: renamed(marked)), f"a click renames the cell: {marked!r}")
         PLAYER[0] = "2" + PLAYER[0][1:]
-        window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Zellbild$"],
-                                   check=True, capture_output=True, text=True).stdout.split()[0]
+        window_id = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Zellbild$"],
+            check=True,
+            capture_output=True,
+            text=True,
+        ).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
-        check(pump(60, lambda: window.getState().contains(pyatspi.STATE_ACTIVE)),
-              "the window is the active one")
+        check(
+            pump(60, lambda: window.getState().contains(pyatspi.STATE_ACTIVE)),
+            "the window is the active one",
+        )
         key("Right")
         pump(60, lambda: focused_cell() == (1, 1))
         check(focused_cell() == (1, 1), "the first arrow focuses cell (1, 1)")
@@ -192,13 +241,19 @@ def main():
         # An event is sent before the answers to the questions asked after it, but the listener
         # sees it only once the loop has run again: the waits ask for both.
         def focus_event_for(name):
-            return any(kind.startswith("object:state-changed:focused") and source is not None
-                       and source.name == name for kind, source in events)
+            return any(
+                kind.startswith("object:state-changed:focused")
+                and source is not None
+                and source.name == name
+                for kind, source in events
+            )
 
         pump(60, lambda: focused_cell() == (7, 3) and focus_event_for(cell_name(7, 3, PLAYER)))
         check(focused_cell() == (7, 3), "the focused cell follows the cursor to (7, 3)")
-        check(focus_event_for(cell_name(7, 3, PLAYER)),
-              "a focus event for the cell 'Zeile 3, Spalte 7, leer'")
+        check(
+            focus_event_for(cell_name(7, 3, PLAYER)),
+            "a focus event for the cell 'Zeile 3, Spalte 7, leer'",
+        )
 
         del events[:]
         key("space")
@@ -217,39 +272,49 @@ def main():
             return None
 
         pump(60, lambda: solved_box() is not None and focus_event_for(solved_name))
-        check(table.getAccessibleAt(2, 6).name == solved_name,
-              f"Space fills the cell: its name is now {solved_name!r}")
+        check(
+            table.getAccessibleAt(2, 6).name == solved_name,
+            f"Space fills the cell: its name is now {solved_name!r}",
+        )
         # The screen reader presents the object that takes the focus: the pressed cell comes
         # again as a new object with its new name.
         check(focus_event_for(solved_name), f"a focus event says the new state: {solved_name!r}")
-        labels = [node.name for node in descendants(window)
-                  if node.getRole() == pyatspi.ROLE_LABEL]
+        labels = [node.name for node in descendants(window) if node.getRole() == pyatspi.ROLE_LABEL]
         check("Züge 7" in labels, f"the press counts as a move: 'Züge 7' (labels {labels})")
         box = solved_box()
         if check(box is not None, "the solved message is on the bus"):
             dialog, text = box
-            check(re.fullmatch(r"Zellbild gelöst! -?\d+ Punkte", text) is not None,
-                  f"it says {text!r}")
-            check(dialog.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG),
-                  f"as a dialog ({dialog.getRoleName()})")
+            check(
+                re.fullmatch(r"Zellbild gelöst! -?\d+ Punkte", text) is not None,
+                f"it says {text!r}",
+            )
+            check(
+                dialog.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG),
+                f"as a dialog ({dialog.getRoleName()})",
+            )
             print(f"     a screen reader reads: {dialog.name!r} {dialog.getRoleName()}, {text!r}")
         key("Return")
         check(pump(60, lambda: solved_box() is None), "Enter closes the solved message")
-        check(pump(60, lambda: focused_cell() == (7, 3)),
-              "then the focus is back on the pressed cell")
+        check(
+            pump(60, lambda: focused_cell() == (7, 3)), "then the focus is back on the pressed cell"
+        )
 
         # The program ends through the menu's command as a screen reader invokes it. (Not with
         # Esc: Qt's bridge keeps a copy of each key until the accessibility bus has answered for
         # it, and a key that ends the program leaves that copy to the leak check.)
-        commands = [node for node in descendants(window)
-                    if node.getRole() == pyatspi.ROLE_MENU_ITEM and node.name == "Beenden"]
+        commands = [
+            node
+            for node in descendants(window)
+            if node.getRole() == pyatspi.ROLE_MENU_ITEM and node.name == "Beenden"
+        ]
         if check(bool(commands), "the menu's command 'Beenden'"):
             action = commands[0].queryAction()
             check(action.nActions > 0 and action.doAction(0), "'Beenden' is invoked")
         try:
             process.wait(60)
-            check(process.returncode == 0,
-                  f"the program ends and exits with 0 ({process.returncode})")
+            check(
+                process.returncode == 0, f"the program ends and exits with 0 ({process.returncode})"
+            )
         except subprocess.TimeoutExpired:
             check(False, "the program ends")
     finally:

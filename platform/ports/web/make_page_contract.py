@@ -45,7 +45,7 @@ def read_table(path):
                 if len(parts) < 3 or not NAME.match(parts[0]) or not re.match(r"^-?\d+$", parts[1]):
                     raise TableError(f"{where}: expected 'Name value what it means'")
                 entry_name, value, what = parts[0], int(parts[1]), parts[2]
-                if not -2**31 <= value < 2**31:
+                if not -(2**31) <= value < 2**31:
                     raise TableError(f"{where}: {value} is not a 32-bit number")
                 if any(entry_name == other[0] for other in entries):
                     raise TableError(f"{where}: {name} has {entry_name} twice")
@@ -85,7 +85,9 @@ def header(sections, table_name):
         if kind == "values":
             lines.append(f"namespace {name} {{")
             for entry_name, value, entry_what in entries:
-                lines.append(f"inline constexpr std::int32_t {entry_name} = {value};  // {entry_what}")
+                lines.append(
+                    f"inline constexpr std::int32_t {entry_name} = {value};  // {entry_what}"
+                )
             lines.append(f"}}  // namespace {name}")
         else:
             struct = camel(name)
@@ -94,7 +96,9 @@ def header(sections, table_name):
                 lines.append(f"    std::int32_t {field} = 0;  // {field_what}")
             lines.append("};")
             lines.append(f"static_assert(std::is_standard_layout_v<{struct}> &&")
-            lines.append(f"              sizeof({struct}) == {len(entries)} * sizeof(std::int32_t));")
+            lines.append(
+                f"              sizeof({struct}) == {len(entries)} * sizeof(std::int32_t));"
+            )
     lines.append("")
     lines.append("}  // namespace webport::page")
     return "\n".join(lines) + "\n"
@@ -110,10 +114,12 @@ def script(sections, table_name):
         else:
             contract[key] = [field for field, _ in entries]
     body = json.dumps(contract, indent=2)
-    return (f"// The numbers the web port and its page exchange, generated from {table_name} by\n"
-            "// make_page_contract.py: change the table, not this file. Records are their fields in\n"
-            "// the order of memory.\n"
-            f"var ZellbildPageContract = {body};\n")
+    return (
+        f"// The numbers the web port and its page exchange, generated from {table_name} by\n"
+        "// make_page_contract.py: change the table, not this file. Records are their fields in\n"
+        "// the order of memory.\n"
+        f"var ZellbildPageContract = {body};\n"
+    )
 
 
 def write(path, text):

@@ -44,10 +44,8 @@ def ascii_script(code):
             escaped.append(character)
         else:
             units = character.encode("utf-16-be")
-            escaped.extend("\\u" + units[i:i + 2].hex() for i in range(0, len(units), 2))
+            escaped.extend("\\u" + units[i : i + 2].hex() for i in range(0, len(units), 2))
     return "".join(escaped)
-
-
 
 
 def packed_block(block_id, data):
@@ -181,7 +179,8 @@ def site_program(code, wasm):
     if code.count('"zellbild.wasm"') + code.count("'zellbild.wasm'") != 1:
         sys.exit("make_pages.py: the program's script does not name zellbild.wasm exactly once")
     code = code.replace('"zellbild.wasm"', json.dumps(wasm_name)).replace(
-        "'zellbild.wasm'", json.dumps(wasm_name))
+        "'zellbild.wasm'", json.dumps(wasm_name)
+    )
     script = code.encode("ascii")
     return [(content_name("zellbild", ".js", script), script), (wasm_name, wasm)]
 
@@ -204,11 +203,14 @@ def service_worker(template_path, version, files):
     for path, data in files:
         digest.update(path.encode("utf-8") + b"\0" + hashlib.sha256(data).digest())
     cache_name = f"zellbild-{version}-{digest.hexdigest()[:16]}"
-    listed = "[\n" + ",\n".join("  " + json.dumps([path, integrity(data)])
-                                  for path, data in files) + "\n]"
-    if "'@CACHE_NAME@'" not in template or "@FILES@;" not in template:
+    listed = (
+        "[\n"
+        + ",\n".join("  " + json.dumps([path, integrity(data)]) for path, data in files)
+        + "\n]"
+    )
+    if "'@CACHE_NAME@'" not in template or "'@FILES@';" not in template:
         sys.exit(f"{template_path}: the worker has no place for its cache name or its files")
-    code = template.replace("@CACHE_NAME@", cache_name).replace("@FILES@", listed)
+    code = template.replace("@CACHE_NAME@", cache_name).replace("'@FILES@'", listed)
     return ascii_script(code).encode("ascii")
 
 
@@ -238,24 +240,37 @@ def main():
     # times.)
     single = page.replace("@HEAD@\n", "").replace(
         "@SCRIPT@",
-        packed_block("zb-wasm", wasm) + "\n" + packed_block("zb-script", code.encode("ascii")) +
-        "\n" + inline_script(SINGLE_FILE_LOADER))
+        packed_block("zb-wasm", wasm)
+        + "\n"
+        + packed_block("zb-script", code.encode("ascii"))
+        + "\n"
+        + inline_script(SINGLE_FILE_LOADER),
+    )
     write(os.path.join(options.out, "zellbild.html"), single.encode("ascii"))
 
     icons = [("icons/" + os.path.basename(path), read_bytes(path)) for path in options.icons]
     program = site_program(code, wasm)
     (script_name, _), (wasm_name, _) = program
     index = page.replace("@HEAD@", SITE_HEAD.format(wasm=wasm_name)).replace(
-        "@SCRIPT@", f'<script src="{script_name}"></script>\n' + inline_script(SITE_REGISTRATION))
-    files = [("./", index.encode("ascii"))] + program + [
-        ("zellbild.webmanifest", site_manifest(options.manifest, [name for name, _ in icons])),
-    ] + icons + [("LICENSE-fonts.txt", notice.encode("utf-8"))]
+        "@SCRIPT@", f'<script src="{script_name}"></script>\n' + inline_script(SITE_REGISTRATION)
+    )
+    files = (
+        [("./", index.encode("ascii"))]
+        + program
+        + [
+            ("zellbild.webmanifest", site_manifest(options.manifest, [name for name, _ in icons])),
+        ]
+        + icons
+        + [("LICENSE-fonts.txt", notice.encode("utf-8"))]
+    )
     site = os.path.join(options.out, "site")
     remove_old_programs(site, {script_name, wasm_name})
     for path, data in files:
         write(os.path.join(site, "index.html" if path == "./" else path), data)
-    write(os.path.join(site, "service-worker.js"),
-          service_worker(options.service_worker, options.version, files))
+    write(
+        os.path.join(site, "service-worker.js"),
+        service_worker(options.service_worker, options.version, files),
+    )
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 // board's input (web_page_pointer.js), the arrangement for small screens (web_page_arrange.js),
 // the modal boxes and file dialogs (web_page_dialogs.js) and the board's grid for the keyboard
 // and screen readers (web_page_grid.js) come in as parts made here.
-var ZellbildPage = (function () {
+var ZellbildPage = (function() {
   'use strict';
 
   // DejaVu Sans, shipped inside the page as the substitute for Verdana, so the board and the
@@ -16,15 +16,14 @@ var ZellbildPage = (function () {
   var SHIFT = ZellbildPageContract.shift, ELEMENT = ZellbildPageContract.element;
   var EVENT_RECORD = ZellbildPageContract.eventRecord;
   var PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, TICK = EVENT.Tick,
-    WAKE = EVENT.Wake,
-    POINTER_DOWN = EVENT.PointerDown;
+      WAKE = EVENT.Wake, POINTER_DOWN = EVENT.PointerDown;
 
   var queue = [];
-  var waiter = null;           // resolves the program's wait
-  var waitsForever = false;    // the program's wait has no timeout (its loop or a modal loop)
-  var elements = new Map();    // component number -> element
-  var timers = new Map();      // component number -> interval handle
-  var modal = { count: 0 };    // page dialogs and choosers open
+  var waiter = null;         // resolves the program's wait
+  var waitsForever = false;  // the program's wait has no timeout (its loop or a modal loop)
+  var elements = new Map();  // component number -> element
+  var timers = new Map();    // component number -> interval handle
+  var modal = { count: 0 };  // page dialogs and choosers open
   var shortcuts = new Set();
   // "key:shift" -> { withCursorOnly: whether the key acts only while the cursor is shown,
   // everywhere: whether the program takes it wherever the focus is (Shift+F10) }
@@ -37,17 +36,13 @@ var ZellbildPage = (function () {
     return 'rgb(' + r + ',' + g + ',' + b + ')';
   }
 
-  function cssFont(height, bold) {
-    return (bold ? 'bold ' : '') + height + 'px ' + FAMILY;
-  }
+  function cssFont(height, bold) { return (bold ? 'bold ' : '') + height + 'px ' + FAMILY; }
 
   // The distance of two lines of the shipped face: its ascent and descent, 1.164 em, to the
   // nearest pixel (14 px at 12 px). Chromium rounds ascent and descent to whole pixels and has
   // 14 px for "normal" too; Firefox rounds both up (15 px), which pushed the last of the rules
   // text's 25 lines out of its box.
-  function lineHeight(fontHeight) {
-    return Math.round(fontHeight * 1.1641);
-  }
+  function lineHeight(fontHeight) { return Math.round(fontHeight * 1.1641); }
 
   // ---- The queue
 
@@ -77,15 +72,15 @@ var ZellbildPage = (function () {
     if (queue.length > 0) {
       return Promise.resolve();
     }
-    return new Promise(function (resolve) {
+    return new Promise(function(resolve) {
       var timer = null;
       waitsForever = timeoutMs < 0;
-      waiter = function () {
+      waiter = function() {
         if (timer !== null) clearTimeout(timer);
         resolve();
       };
       if (timeoutMs >= 0) {
-        timer = setTimeout(function () {
+        timer = setTimeout(function() {
           waiter = null;
           resolve();
         }, timeoutMs);
@@ -96,9 +91,9 @@ var ZellbildPage = (function () {
   // One turn of the browser's task queue, without the 4 ms clamp of nested timeouts, so input
   // that the browser holds reaches the queue.
   function yieldToBrowser() {
-    return new Promise(function (resolve) {
+    return new Promise(function(resolve) {
       var channel = new MessageChannel();
-      channel.port1.onmessage = function () { resolve(); };
+      channel.port1.onmessage = function() { resolve(); };
       channel.port2.postMessage(0);
     });
   }
@@ -145,8 +140,7 @@ var ZellbildPage = (function () {
 
   // Shift, Alt and Ctrl of a key or mouse event as the program's shift state bits.
   function keyShift(event) {
-    return (event.shiftKey ? SHIFT.Shift : 0) | (event.altKey ? SHIFT.Alt : 0) |
-      (event.ctrlKey ? SHIFT.Ctrl : 0);
+    return (event.shiftKey ? SHIFT.Shift : 0) | (event.altKey ? SHIFT.Alt : 0) | (event.ctrlKey ? SHIFT.Ctrl : 0);
   }
 
   var boardInput = zellbildBoardInput(keyShift, { button: BUTTON, shift: SHIFT });
@@ -157,7 +151,7 @@ var ZellbildPage = (function () {
     var board = boardGrid.paintBoxOf(active);
     if (board >= 0) return board;
     var id = -1;
-    elements.forEach(function (candidate, number) {
+    elements.forEach(function(candidate, number) {
       if (candidate === active && candidate !== page.client) id = number;
     });
     return id;
@@ -258,13 +252,13 @@ var ZellbildPage = (function () {
     item.tabIndex = -1;
     item.textContent = caption;
     item.dataset.name = name;
-    item.addEventListener('click', function () { push({ kind: MENU, target: id }); });
+    item.addEventListener('click', function() { push({ kind: MENU, target: id }); });
     page.menuBar.appendChild(item);
     elements.set(id, item);
   }
 
-  function createControl(id, parentId, name, kind, left, top, width, height, fontName, fontHeight,
-                         bold, fontColor, color, visible) {
+  function createControl(
+      id, parentId, name, kind, left, top, width, height, fontName, fontHeight, bold, fontColor, color, visible) {
     var element;
     switch (kind) {
       case ELEMENT.Label:
@@ -276,7 +270,7 @@ var ZellbildPage = (function () {
         element = document.createElement('button');
         element.type = 'button';
         element.className = 'zb-button';
-        element.addEventListener('click', function () { push({ kind: CLICK, target: id }); });
+        element.addEventListener('click', function() { push({ kind: CLICK, target: id }); });
         break;
       case ELEMENT.Memo:
         element = document.createElement('textarea');
@@ -297,9 +291,10 @@ var ZellbildPage = (function () {
         element.height = Math.max(height, 0);
         element.dataset.frames = '0';
         if (!page.board) page.board = element;
-        boardInput.attach(element, function (button, x, y, shift) {
-          push({ kind: PRESS, target: id, button: button, x: x, y: y, shift: shift });
-        });
+        boardInput.attach(
+            element,
+            function(
+                button, x, y, shift) { push({ kind: PRESS, target: id, button: button, x: x, y: y, shift: shift }); });
         break;
       default:
         element = document.createElement('div');
@@ -330,13 +325,10 @@ var ZellbildPage = (function () {
 
   function fillList(element, text) {
     // One parse for all the items (the puzzle bank has 670), not one element call each.
-    var escape = function (line) {
-      return line.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-    };
+    var escape = function(line) { return line.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;'); };
     element.size = 2;
-    element.innerHTML = text.split('\n').map(function (line) {
-      return '<option>' + escape(line) + '</option>';
-    }).join('');
+    element.innerHTML =
+        text.split('\n').map(function(line) { return '<option>' + escape(line) + '</option>'; }).join('');
   }
 
   function setLines(id, text, readOnly, wordWrap, border) {
@@ -373,13 +365,13 @@ var ZellbildPage = (function () {
   // stay and keep the program's order.
   function settleTabOrder() {
     var stops = Array.prototype.slice.call(page.client.querySelectorAll('[data-tab-order]'));
-    stops.sort(function (a, b) { return Number(a.dataset.tabOrder) - Number(b.dataset.tabOrder); });
-    stops.forEach(function (element) { element.parentNode.appendChild(element); });
-    var inPageOrder = stops.every(function (element, index) {
+    stops.sort(function(a, b) { return Number(a.dataset.tabOrder) - Number(b.dataset.tabOrder); });
+    stops.forEach(function(element) { element.parentNode.appendChild(element); });
+    var inPageOrder = stops.every(function(element, index) {
       return index === 0 ||
-        (stops[index - 1].compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
+          (stops[index - 1].compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
     });
-    if (inPageOrder) stops.forEach(function (element) { element.tabIndex = 0; });
+    if (inPageOrder) stops.forEach(function(element) { element.tabIndex = 0; });
   }
 
   // A label names a control without a caption (the memo), as the program says.
@@ -428,7 +420,7 @@ var ZellbildPage = (function () {
   }
 
   function destroyWindow(id, ended) {
-    timers.forEach(function (handle) { clearInterval(handle); });
+    timers.forEach(function(handle) { clearInterval(handle); });
     timers.clear();
     window.removeEventListener('keydown', onKeyDown, true);
     window.removeEventListener('pointerdown', onPointerDown, true);
@@ -455,7 +447,7 @@ var ZellbildPage = (function () {
       if (queue[i].kind === TICK && queue[i].target === id) queue.splice(i, 1);
     }
     if (running) {
-      timers.set(id, setInterval(function () { push({ kind: TICK, target: id }); }, interval));
+      timers.set(id, setInterval(function() { push({ kind: TICK, target: id }); }, interval));
     }
   }
 
@@ -479,7 +471,7 @@ var ZellbildPage = (function () {
 
   // Each piece in a task of its own, so the page answers input in between.
   function afterFirstBoard() {
-    pendingLists.forEach(function (text, element) { fillList(element, text); });
+    pendingLists.forEach(function(text, element) { fillList(element, text); });
     pendingLists.clear();
     setTimeout(timePattern, 0);
   }
@@ -501,7 +493,7 @@ var ZellbildPage = (function () {
       var format = new Intl.DateTimeFormat(undefined, { timeStyle: 'medium' });
       var twelve = !!format.resolvedOptions().hour12;
       var pattern = '';
-      format.formatToParts(new Date(2000, 0, 1, 3, 4, 5)).forEach(function (part) {
+      format.formatToParts(new Date(2000, 0, 1, 3, 4, 5)).forEach(function(part) {
         if (part.type === 'hour') {
           pattern += (twelve ? 'h' : 'H') + (part.value.length >= 2 ? (twelve ? 'h' : 'H') : '');
         } else if (part.type === 'minute') {
@@ -514,9 +506,9 @@ var ZellbildPage = (function () {
           pattern += part.value.replace(/[A-Za-z]/g, '');
         }
       });
-      var marker = function (hour) {
+      var marker = function(hour) {
         var found = format.formatToParts(new Date(2000, 0, 1, hour, 0, 0))
-          .filter(function (part) { return part.type === 'dayPeriod'; });
+                        .filter(function(part) { return part.type === 'dayPeriod'; });
         return found.length ? found[0].value : '';
       };
       return [pattern, marker(3), marker(15)];
@@ -538,7 +530,7 @@ var ZellbildPage = (function () {
       var again = document.createElement('button');
       again.type = 'button';
       again.textContent = 'Neu starten';
-      again.addEventListener('click', function () { location.reload(); });
+      again.addEventListener('click', function() { location.reload(); });
       notice.appendChild(again);
       again.focus();
     }
@@ -552,36 +544,55 @@ var ZellbildPage = (function () {
 
   // What the program calls (web_page_calls.h, web_canvas.cpp): these, the board text's and the
   // dialogs'.
-  return Object.assign({
-    wait: wait, yieldToBrowser: yieldToBrowser, pop: pop,
-    hasEvents: function () { return queue.length > 0; },
-    // Whether the program has handled everything and waits in its loop for the next event, with
-    // no box or chooser open: what a test waits for before it checks that nothing followed.
-    idle: function () { return waiter !== null && waitsForever && queue.length === 0 && modal.count === 0; },
-    post: function (kind, target) { push({ kind: kind, target: target }); },
-    createWindow: createWindow, addMenuItem: addMenuItem, createControl: createControl,
-    addCursorKey: addCursorKey, setLabel: setLabel, createGrid: createGrid, describeGrid: boardGrid.describeGrid,
-    focusComponent: focusComponent, focusedId: focusedId,
-    setBounds: setBounds, setLines: setLines, setTabIndex: setTabIndex, setCaption: setCaption, showWindow: showWindow,
-    destroyWindow: destroyWindow, setTimer: setTimer, showPixels: showPixels,
-    timePattern: timePattern, showNotice: showNotice
-  }, zellbildBoardText(cssFont), zellbildDialogs(modal, function () { push({ kind: WAKE }); }));
+  return Object.assign(
+      {
+        wait: wait,
+        yieldToBrowser: yieldToBrowser,
+        pop: pop,
+        hasEvents: function() { return queue.length > 0; },
+        // Whether the program has handled everything and waits in its loop for the next event, with
+        // no box or chooser open: what a test waits for before it checks that nothing followed.
+        idle: function() { return waiter !== null && waitsForever && queue.length === 0 && modal.count === 0; },
+        post: function(kind, target) { push({ kind: kind, target: target }); },
+        createWindow: createWindow,
+        addMenuItem: addMenuItem,
+        createControl: createControl,
+        addCursorKey: addCursorKey,
+        setLabel: setLabel,
+        createGrid: createGrid,
+        describeGrid: boardGrid.describeGrid,
+        focusComponent: focusComponent,
+        focusedId: focusedId,
+        setBounds: setBounds,
+        setLines: setLines,
+        setTabIndex: setTabIndex,
+        setCaption: setCaption,
+        showWindow: showWindow,
+        destroyWindow: destroyWindow,
+        setTimer: setTimer,
+        showPixels: showPixels,
+        timePattern: timePattern,
+        showNotice: showNotice
+      },
+      zellbildBoardText(cssFont), zellbildDialogs(modal, function() { push({ kind: WAKE }); }));
 })();
 
 // The program starts once the shipped fonts are ready (page.html.in), so the first board already
 // has its clues in them; the folder of the chosen files exists from the start.
-Module['preRun'] = (Module['preRun'] || []).concat([function () {
+Module['preRun'] = (Module['preRun'] || []).concat([function() {
   FS.mkdirTree(ZellbildPage.openedFolder);
   var fonts = window.zellbildLoadFonts && window.zellbildLoadFonts();
   if (!fonts) return;
   addRunDependency('zellbild-fonts');
-  fonts.then(function () { removeRunDependency('zellbild-fonts'); },
-             function () { removeRunDependency('zellbild-fonts'); });
+  fonts.then(
+      function() { removeRunDependency('zellbild-fonts'); }, function() { removeRunDependency('zellbild-fonts'); });
 }]);
 
-Module['onAbort'] = function () {
+Module['onAbort'] = function() {
   if (window.zellbildStartFailed) return;  // the page has said why already
-  ZellbildPage.showNotice('Zellbild konnte nicht starten: Der Browser hat das Programm ' +
-    '(WebAssembly) nicht ausführen können. Bitte laden Sie die Seite neu oder öffnen Sie sie in ' +
-    'einem aktuellen Browser.', false);
+  ZellbildPage.showNotice(
+      'Zellbild konnte nicht starten: Der Browser hat das Programm ' +
+          '(WebAssembly) nicht ausführen können. Bitte laden Sie die Seite neu oder öffnen Sie sie in ' +
+          'einem aktuellen Browser.',
+      false);
 };

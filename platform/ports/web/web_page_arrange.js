@@ -11,11 +11,11 @@
 function zellbildArrangement(lineHeight) {
   'use strict';
 
-  var MIN_TEXT_PX = 12;       // the smallest text the page shows on the screen
-  var TEXT_SCALE = 7 / 6;     // the design's 12 px text at 14 px on a phone
-  var TARGET_PX = 40;         // the height of a button or the menu as a finger's target
+  var MIN_TEXT_PX = 12;    // the smallest text the page shows on the screen
+  var TEXT_SCALE = 7 / 6;  // the design's 12 px text at 14 px on a phone
+  var TARGET_PX = 40;      // the height of a button or the menu as a finger's target
   var GAP_PX = 8;
-  var COLUMN_MAX_PX = 480;    // the controls' column on a wide screen; the rest is the board's
+  var COLUMN_MAX_PX = 480;  // the controls' column on a wide screen; the rest is the board's
   var COLUMN_MIN_PX = 240;
   var MEMO_MIN_LINES = 3;
   var CONTROL_CLASSES = ['zb-label', 'zb-button', 'zb-memo', 'zb-list'];
@@ -37,34 +37,36 @@ function zellbildArrangement(lineHeight) {
       left += parseFloat(e.style.left) || 0;
       top += parseFloat(e.style.top) || 0;
     }
-    return { left: left, top: top, width: parseFloat(element.style.width) || 0,
-             height: parseFloat(element.style.height) || 0 };
+    return {
+      left: left,
+      top: top,
+      width: parseFloat(element.style.width) || 0,
+      height: parseFloat(element.style.height) || 0
+    };
   }
 
-  function fontPx(element) {
-    return parseFloat(element.style.fontSize) || MIN_TEXT_PX;
-  }
+  function fontPx(element) { return parseFloat(element.style.fontSize) || MIN_TEXT_PX; }
 
   // Whether a row holds the label that names the memo of memoRow (the memo's aria-labelledby,
   // which the program set).
   function namesMemo(row, memoRow) {
-    var memo = memoRow.controls.filter(function (c) { return c.element.classList.contains('zb-memo'); })[0];
+    var memo = memoRow.controls.filter(function(c) { return c.element.classList.contains('zb-memo'); })[0];
     var label = memo.element.getAttribute('aria-labelledby');
-    return !!label && row.controls.some(function (c) { return c.element.id === label; });
+    return !!label && row.controls.some(function(c) { return c.element.id === label; });
   }
 
   // The controls around the board, in rows as the design has them: controls whose vertical
   // extents overlap share a row.
   function designRows(client, board) {
     var controls = [];
-    client.querySelectorAll('.' + CONTROL_CLASSES.join(', .')).forEach(function (element) {
+    client.querySelectorAll('.' + CONTROL_CLASSES.join(', .')).forEach(function(element) {
       if (element !== board && shown(element, client)) {
         controls.push({ element: element, box: designBox(element, client) });
       }
     });
-    controls.sort(function (a, b) { return a.box.top - b.box.top || a.box.left - b.box.left; });
+    controls.sort(function(a, b) { return a.box.top - b.box.top || a.box.left - b.box.left; });
     var rows = [];
-    controls.forEach(function (control) {
+    controls.forEach(function(control) {
       var row = rows[rows.length - 1];
       if (row && control.box.top < row.bottom) {
         row.controls.push(control);
@@ -73,11 +75,11 @@ function zellbildArrangement(lineHeight) {
         rows.push({ controls: [control], bottom: control.box.top + control.box.height });
       }
     });
-    rows.forEach(function (row) {
-      row.memo = row.controls.some(function (c) { return c.element.classList.contains('zb-memo'); });
-      row.labels = row.controls.every(function (c) { return c.element.classList.contains('zb-label'); });
+    rows.forEach(function(row) {
+      row.memo = row.controls.some(function(c) { return c.element.classList.contains('zb-memo'); });
+      row.labels = row.controls.every(function(c) { return c.element.classList.contains('zb-label'); });
       var tallest = 0, text = 0;
-      row.controls.forEach(function (c) {
+      row.controls.forEach(function(c) {
         tallest = Math.max(tallest, c.box.height);
         text = Math.max(text, fontPx(c.element));
       });
@@ -90,7 +92,7 @@ function zellbildArrangement(lineHeight) {
   // The smallest text of the window's controls and menu, in design pixels.
   function smallestText(page) {
     var smallest = Infinity;
-    page.window.querySelectorAll('.' + CONTROL_CLASSES.join(', .') + ', .zb-menu-item').forEach(function (element) {
+    page.window.querySelectorAll('.' + CONTROL_CLASSES.join(', .') + ', .zb-menu-item').forEach(function(element) {
       if (shown(element, page.window)) smallest = Math.min(smallest, fontPx(element));
     });
     return smallest === Infinity ? MIN_TEXT_PX : smallest;
@@ -98,8 +100,8 @@ function zellbildArrangement(lineHeight) {
 
   function rule(element, box, extra) {
     var name = window.CSS && CSS.escape ? CSS.escape(element.dataset.name) : element.dataset.name;
-    var text = '.zb-compact .zb-window [data-name="' + name + '"]{left:' + box.left + 'px!important;top:' +
-      box.top + 'px!important;';
+    var text = '.zb-compact .zb-window [data-name="' + name + '"]{left:' + box.left + 'px!important;top:' + box.top +
+        'px!important;';
     if (box.width !== undefined) text += 'width:' + box.width + 'px!important;';
     if (box.height !== undefined) text += 'height:' + box.height + 'px!important;';
     return text + (extra || '') + '}';
@@ -111,9 +113,9 @@ function zellbildArrangement(lineHeight) {
     var rules = [];
     var scale = columnWidth / span.width;
     var y = top;
-    rows.forEach(function (row) {
+    rows.forEach(function(row) {
       var height = row.memo ? memoHeight : row.height;
-      row.controls.forEach(function (control) {
+      row.controls.forEach(function(control) {
         var element = control.element;
         var box = { left: Math.round(columnLeft + (control.box.left - span.left) * scale), top: Math.round(y) };
         var size = Math.round(fontPx(element) * TEXT_SCALE);
@@ -142,11 +144,11 @@ function zellbildArrangement(lineHeight) {
   }
 
   function rowsHeight(rows) {
-    return rows.reduce(function (sum, row) { return sum + (row.memo ? 0 : row.height) + GAP_PX; }, 0);
+    return rows.reduce(function(sum, row) { return sum + (row.memo ? 0 : row.height) + GAP_PX; }, 0);
   }
 
   function memoMinimum(rows) {
-    var memo = rows.filter(function (row) { return row.memo; })[0];
+    var memo = rows.filter(function(row) { return row.memo; })[0];
     return memo ? memo.lineHeight * MEMO_MIN_LINES : 0;
   }
 
@@ -154,8 +156,8 @@ function zellbildArrangement(lineHeight) {
   function plan(page, board, viewWidth, viewHeight) {
     var rows = designRows(page.client, board);
     var span = { left: Infinity, right: 0 };
-    rows.forEach(function (row) {
-      row.controls.forEach(function (c) {
+    rows.forEach(function(row) {
+      row.controls.forEach(function(c) {
         span.left = Math.min(span.left, c.box.left);
         span.right = Math.max(span.right, c.box.left + Math.max(c.box.width, 1));
       });
@@ -171,8 +173,10 @@ function zellbildArrangement(lineHeight) {
     if (portrait) {
       // The board across the width; the rows before the memo above it, the memo with its heading
       // (the row right above it holding the label that names it) and what follows below.
-      var memoAt = rows.findIndex(function (row) { return row.memo; });
-      var split = memoAt < 0 ? rows.length : memoAt > 0 && namesMemo(rows[memoAt - 1], rows[memoAt]) ? memoAt - 1 : memoAt;
+      var memoAt = rows.findIndex(function(row) { return row.memo; });
+      var split = memoAt < 0                                      ? rows.length :
+          memoAt > 0 && namesMemo(rows[memoAt - 1], rows[memoAt]) ? memoAt - 1 :
+                                                                    memoAt;
       var above = rows.slice(0, split), below = rows.slice(split);
       columnWidth = Math.min(viewWidth - 2 * GAP_PX, COLUMN_MAX_PX);
       columnLeft = Math.round((viewWidth - columnWidth) / 2);
@@ -198,13 +202,14 @@ function zellbildArrangement(lineHeight) {
       boardLeft = boardRight ? area : 0;
       boardTop = Math.round((viewHeight - boardHeight * scale) / 2);
       top = GAP_PX + (menu.height ? menu.height + GAP_PX : 0);
-      var column = placeRows(rows, span, columnLeft, columnWidth, top,
-        Math.max(viewHeight - top - rowsHeight(rows), memoMinimum(rows)));
+      var column = placeRows(
+          rows, span, columnLeft, columnWidth, top, Math.max(viewHeight - top - rowsHeight(rows), memoMinimum(rows)));
       rules = column.rules;
     }
     if (menu.height) {
-      rules.push('.zb-compact .zb-menubar{left:' + columnLeft + 'px;top:' + GAP_PX + 'px;width:' + columnWidth +
-        'px;height:' + menu.height + 'px}');
+      rules.push(
+          '.zb-compact .zb-menubar{left:' + columnLeft + 'px;top:' + GAP_PX + 'px;width:' + columnWidth +
+          'px;height:' + menu.height + 'px}');
     }
     rules.push(rule(board, { left: boardLeft, top: boardTop, width: boardWidth * scale, height: boardHeight * scale }));
     return { scale: scale, rules: rules };
@@ -237,9 +242,7 @@ function zellbildArrangement(lineHeight) {
     if (sheet) sheet.textContent = '';
   }
 
-  function active() {
-    return document.documentElement.classList.contains('zb-compact');
-  }
+  function active() { return document.documentElement.classList.contains('zb-compact'); }
 
   return { arrange: arrange, dismantle: dismantle, active: active };
 }

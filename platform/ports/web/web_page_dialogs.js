@@ -5,7 +5,7 @@
 function zellbildDialogs(modal, wake) {
   'use strict';
 
-  var requests = new Map();    // number -> { done, result, handle }
+  var requests = new Map();  // number -> { done, result, handle }
   var nextRequest = 1;
 
   function newRequest() {
@@ -24,8 +24,8 @@ function zellbildDialogs(modal, wake) {
   }
 
   var STOP_ICON = '<svg class="zb-icon" viewBox="0 0 32 32" width="32" height="32" aria-hidden="true">' +
-    '<circle cx="16" cy="16" r="15" fill="#d9302c"/>' +
-    '<path d="M10 10 L22 22 M22 10 L10 22" stroke="#fff" stroke-width="3.5" stroke-linecap="round"/></svg>';
+      '<circle cx="16" cy="16" r="15" fill="#d9302c"/>' +
+      '<path d="M10 10 L22 22 M22 10 L10 22" stroke="#fff" stroke-width="3.5" stroke-linecap="round"/></svg>';
 
   var shells = 0;
 
@@ -72,8 +72,8 @@ function zellbildDialogs(modal, wake) {
     // A screen reader says the box's text after its title as the box opens.
     message.id = shell.dialog.id + '-text';
     shell.dialog.setAttribute('aria-describedby', message.id);
-    var ok = addButton(shell, 'OK', function () { shell.dialog.close(); });
-    shell.dialog.addEventListener('close', function () {
+    var ok = addButton(shell, 'OK', function() { shell.dialog.close(); });
+    shell.dialog.addEventListener('close', function() {
       shell.dialog.remove();
       finish(id, 'ok');
     });
@@ -86,18 +86,18 @@ function zellbildDialogs(modal, wake) {
   // A file dialog's filter as the port hands it over: one line an entry, its description, a tab
   // and its extensions (".zbd") joined by ",".
   function readFilter(text) {
-    return text.split('\n').filter(function (line) { return line; }).map(function (line) {
+    return text.split('\n').filter(function(line) { return line; }).map(function(line) {
       var tab = line.indexOf('\t');
       return {
         description: line.slice(0, tab),
-        extensions: line.slice(tab + 1).split(',').filter(function (extension) { return extension; })
+        extensions: line.slice(tab + 1).split(',').filter(function(extension) { return extension; })
       };
     });
   }
 
   // Every extension of a filter, as a file input's accept list.
   function acceptList(filter) {
-    return filter.map(function (entry) { return entry.extensions.join(','); }).join(',');
+    return filter.map(function(entry) { return entry.extensions.join(','); }).join(',');
   }
 
   // A chosen file goes into the program's file system, where the same reader as on the desktop
@@ -108,7 +108,7 @@ function zellbildDialogs(modal, wake) {
   var OPENED = '/zellbild/opened';
 
   function removeOpened() {
-    FS.readdir(OPENED).forEach(function (name) {
+    FS.readdir(OPENED).forEach(function(name) {
       if (name !== '.' && name !== '..') FS.unlink(OPENED + '/' + name);
     });
   }
@@ -121,30 +121,36 @@ function zellbildDialogs(modal, wake) {
     input.accept = acceptList(readFilter(filterText));
     input.hidden = true;
     document.body.appendChild(input);
-    var done = function (path) {
+    var done = function(path) {
       input.remove();
       finish(id, path);
     };
-    input.addEventListener('change', function () {
+    input.addEventListener('change', function() {
       var file = input.files && input.files[0];
       if (!file) return done('');
       var path = OPENED + '/' + file.name;
       // A file that cannot be read is reported as missing, never as the one chosen before it.
       removeOpened();
-      file.slice(0, Math.min(file.size, readLimit)).arrayBuffer().then(function (buffer) {
-        FS.writeFile(path, new Uint8Array(buffer));
-        done(path);
-      }, function () {
-        done(path);  // unreadable: the reader reports the file as missing
-      });
+      file.slice(0, Math.min(file.size, readLimit))
+          .arrayBuffer()
+          .then(
+              function(buffer) {
+                FS.writeFile(path, new Uint8Array(buffer));
+                done(path);
+              },
+              function() {
+                done(path);  // unreadable: the reader reports the file as missing
+              });
     });
-    input.addEventListener('cancel', function () { done(''); });
+    input.addEventListener('cancel', function() { done(''); });
     // A browser without the cancel event shows only that the page has its focus back; the change
     // event of a chosen file comes soon after that, so a quiet moment means the chooser was
     // cancelled.
-    window.addEventListener('blur', function () {
-      window.addEventListener('focus', function () {
-        setTimeout(function () { if (!input.files || !input.files.length) done(''); }, 1500);
+    window.addEventListener('blur', function() {
+      window.addEventListener('focus', function() {
+        setTimeout(function() {
+          if (!input.files || !input.files.length) done('');
+        }, 1500);
       }, { once: true });
     }, { once: true });
     input.click();
@@ -153,7 +159,7 @@ function zellbildDialogs(modal, wake) {
 
   // The small dialog that asks for a file name where the browser has no save picker.
   function askName(caption, suggested) {
-    return new Promise(function (resolve) {
+    return new Promise(function(resolve) {
       var shell = dialogShell(caption);
       var label = document.createElement('label');
       label.className = 'zb-dialog-text';
@@ -166,21 +172,21 @@ function zellbildDialogs(modal, wake) {
       label.appendChild(input);
       shell.body.appendChild(label);
       var answer = '';
-      var save = addButton(shell, 'Speichern', function () {
+      var save = addButton(shell, 'Speichern', function() {
         answer = input.value.trim();
         shell.dialog.close();
       });
-      addButton(shell, 'Abbrechen', function () { shell.dialog.close(); });
-      var update = function () { save.disabled = input.value.trim() === ''; };
+      addButton(shell, 'Abbrechen', function() { shell.dialog.close(); });
+      var update = function() { save.disabled = input.value.trim() === ''; };
       input.addEventListener('input', update);
-      input.addEventListener('keydown', function (event) {
+      input.addEventListener('keydown', function(event) {
         if (event.key === 'Enter' && !save.disabled) {
           event.preventDefault();
           save.click();
         }
       });
       update();
-      shell.dialog.addEventListener('close', function () {
+      shell.dialog.addEventListener('close', function() {
         shell.dialog.remove();
         resolve(answer);
       });
@@ -197,24 +203,28 @@ function zellbildDialogs(modal, wake) {
     var request = requests.get(id);
     var picked;
     if (typeof window.showSaveFilePicker === 'function') {
-      picked = window.showSaveFilePicker({
-        suggestedName: proposal,
-        types: readFilter(filterText).map(function (entry) {
-          return { description: entry.description,
-                   accept: { 'application/octet-stream': entry.extensions } };
-        })
-      }).then(function (handle) {
-        request.handle = handle;
-        return handle.name;
-      }, function (error) {
-        // The user cancelled; or the picker is not allowed here (a page from the disk in some
-        // browsers): then the name dialog and a download serve.
-        return error && error.name === 'AbortError' ? '' : askName(caption, proposal);
-      });
+      picked =
+          window
+              .showSaveFilePicker({
+                suggestedName: proposal,
+                types: readFilter(filterText).map(function(entry) {
+                  return { description: entry.description, accept: { 'application/octet-stream': entry.extensions } };
+                })
+              })
+              .then(
+                  function(handle) {
+                    request.handle = handle;
+                    return handle.name;
+                  },
+                  function(error) {
+                    // The user cancelled; or the picker is not allowed here (a page from the disk in some
+                    // browsers): then the name dialog and a download serve.
+                    return error && error.name === 'AbortError' ? '' : askName(caption, proposal);
+                  });
     } else {
       picked = askName(caption, proposal);
     }
-    picked.then(function (name) {
+    picked.then(function(name) {
       // A name is a name, not a path.
       finish(id, String(name).split(/[\\/]/).pop());
     });
@@ -230,7 +240,7 @@ function zellbildDialogs(modal, wake) {
     document.body.appendChild(link);
     link.click();
     link.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
   }
 
   // Hands a saved file to the browser: into the file the picker chose, or as a download.
@@ -244,9 +254,9 @@ function zellbildDialogs(modal, wake) {
       download(bytes, name);
       return Promise.resolve(1);
     }
-    return request.handle.createWritable().then(function (stream) {
-      return stream.write(bytes).then(function () { return stream.close(); });
-    }).then(function () { return 1; }, function () { return 0; });
+    return request.handle.createWritable()
+        .then(function(stream) { return stream.write(bytes).then(function() { return stream.close(); }); })
+        .then(function() { return 1; }, function() { return 0; });
   }
 
   function requestDone(id) {
@@ -259,13 +269,16 @@ function zellbildDialogs(modal, wake) {
     return request ? request.result : '';
   }
 
-  function forgetRequest(id) {
-    requests.delete(id);
-  }
+  function forgetRequest(id) { requests.delete(id); }
 
   return {
-    messageBox: messageBox, openFile: openFile, saveFile: saveFile, deliverSave: deliverSave,
-    requestDone: requestDone, requestResult: requestResult, forgetRequest: forgetRequest,
+    messageBox: messageBox,
+    openFile: openFile,
+    saveFile: saveFile,
+    deliverSave: deliverSave,
+    requestDone: requestDone,
+    requestResult: requestResult,
+    forgetRequest: forgetRequest,
     openedFolder: OPENED
   };
 }

@@ -7,7 +7,7 @@ function zellbildBoardGrid() {
 
   // Out of sight but in the accessibility tree: the canvas shows the board and its cursor.
   var HIDDEN = 'position:absolute;left:0;top:0;width:1px;height:1px;overflow:hidden;' +
-    'clip-path:inset(50%);white-space:nowrap;outline:none;';
+      'clip-path:inset(50%);white-space:nowrap;outline:none;';
 
   var grids = new Map();  // paint box number -> its grid
 
@@ -29,7 +29,7 @@ function zellbildBoardGrid() {
     grid.setAttribute('aria-rowcount', String(rows + 1));
     grid.setAttribute('aria-colcount', String(columns + 1));
     // The keyboard's right click must not open the browser's menu over the board.
-    grid.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    grid.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     var columnHeaders = [], rowHeaders = [], cells = [];
     var headerRow = element('div', 'row');
     headerRow.setAttribute('aria-rowindex', '1');
@@ -70,8 +70,13 @@ function zellbildBoardGrid() {
     canvas.insertAdjacentElement('afterend', grid);
     grid.insertAdjacentElement('afterend', live);
     grids.set(id, {
-      grid: grid, live: live, columns: columns, rows: rows, cells: cells,
-      columnHeaders: columnHeaders, rowHeaders: rowHeaders,
+      grid: grid,
+      live: live,
+      columns: columns,
+      rows: rows,
+      cells: cells,
+      columnHeaders: columnHeaders,
+      rowHeaders: rowHeaders,
     });
   }
 
@@ -83,7 +88,7 @@ function zellbildBoardGrid() {
   // The paint box whose grid an element is, or -1.
   function paintBoxOf(candidate) {
     var id = -1;
-    grids.forEach(function (found, paintBox) {
+    grids.forEach(function(found, paintBox) {
       if (found.grid === candidate) id = paintBox;
     });
     return id;
@@ -101,12 +106,10 @@ function zellbildBoardGrid() {
     if (!found) return;
     var lines = texts.split('\n');
     var at = 0;
-    found.cells.forEach(function (cell) { setText(cell, lines[at++] || ''); });
-    found.columnHeaders.forEach(function (header) { setText(header, lines[at++] || ''); });
-    found.rowHeaders.forEach(function (header) { setText(header, lines[at++] || ''); });
-    var cellAt = function (column, row) {
-      return found.cells[(row - 1) * found.columns + (column - 1)];
-    };
+    found.cells.forEach(function(cell) { setText(cell, lines[at++] || ''); });
+    found.columnHeaders.forEach(function(header) { setText(header, lines[at++] || ''); });
+    found.rowHeaders.forEach(function(header) { setText(header, lines[at++] || ''); });
+    var cellAt = function(column, row) { return found.cells[(row - 1) * found.columns + (column - 1)]; };
     if (cursorColumn > 0 && cursorRow > 0) {
       found.grid.setAttribute('aria-activedescendant', cellAt(cursorColumn, cursorRow).id);
     } else {
@@ -120,12 +123,13 @@ function zellbildBoardGrid() {
     }
   }
 
-  function forgetGrids() {
-    grids.clear();
-  }
+  function forgetGrids() { grids.clear(); }
 
   return {
-    createGrid: createGrid, gridElement: gridElement, paintBoxOf: paintBoxOf,
-    describeGrid: describeGrid, forgetGrids: forgetGrids,
+    createGrid: createGrid,
+    gridElement: gridElement,
+    paintBoxOf: paintBoxOf,
+    describeGrid: describeGrid,
+    forgetGrids: forgetGrids,
   };
 }

@@ -36,7 +36,7 @@ function zellbildBoardInput(modifiers, codes) {
     var lastPointer = 'mouse';
 
     // The mouse as ever: every button going down is a press, at once.
-    canvas.addEventListener('mousedown', function (event) {
+    canvas.addEventListener('mousedown', function(event) {
       // A touch or pen's compatibility mouse event where the browser still sends one: that
       // press was taken from the pointer event already.
       if (lastPointer !== 'mouse') return;
@@ -44,19 +44,20 @@ function zellbildBoardInput(modifiers, codes) {
       event.preventDefault();  // no focus change, no selection, no autoscroll on the middle button
       var at = boardPoint(canvas, event.clientX, event.clientY);
       var button = event.button === 0 ? LEFT : event.button === 2 ? RIGHT : MIDDLE;
-      var shift = modifiers(event) |
-        (event.buttons & 1 ? HELD[LEFT] : 0) | (event.buttons & 2 ? HELD[RIGHT] : 0) |
-        (event.buttons & 4 ? HELD[MIDDLE] : 0) | (event.detail >= 2 ? codes.shift.Double : 0);
+      var shift = modifiers(event) | (event.buttons & 1 ? HELD[LEFT] : 0) | (event.buttons & 2 ? HELD[RIGHT] : 0) |
+          (event.buttons & 4 ? HELD[MIDDLE] : 0) | (event.detail >= 2 ? codes.shift.Double : 0);
       press(button, at.x, at.y, shift);
     });
-    canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
 
     // The pen like the mouse: the tip is the left button, the barrel button the right one (the
     // browsers report it as button 2 when it goes down with the pen, or held in buttons when the
     // tip touches with it held).
     function penDown(event) {
-      var button = event.button === 2 || (event.button === 0 && (event.buttons & 2)) ? RIGHT
-        : event.button === 0 ? LEFT : event.button === 1 ? MIDDLE : null;
+      var button = event.button === 2 || (event.button === 0 && (event.buttons & 2)) ? RIGHT :
+          event.button === 0                                                         ? LEFT :
+          event.button === 1                                                         ? MIDDLE :
+                                                                                       null;
       if (button === null) return;  // the eraser
       var at = boardPoint(canvas, event.clientX, event.clientY);
       press(button, at.x, at.y, modifiers(event) | HELD[button]);
@@ -82,22 +83,34 @@ function zellbildBoardInput(modifiers, codes) {
       // The right press when the time is reached, confirmed by a short vibration where the
       // device has one (browsers without it, or without the user's first tap, refuse quietly).
       if (navigator.vibrate) {
-        try { navigator.vibrate(20); } catch (error) { /* no vibration then */ }
+        try {
+          navigator.vibrate(20);
+        } catch (error) { /* no vibration then */
+        }
       }
       press(RIGHT, gesture.first.point.x, gesture.first.point.y, HELD[RIGHT]);
     }
 
     function fingerDown(event) {
-      var finger = { id: event.pointerId, x: event.clientX, y: event.clientY,
-                     point: boardPoint(canvas, event.clientX, event.clientY) };
+      var finger = {
+        id: event.pointerId,
+        x: event.clientX,
+        y: event.clientY,
+        point: boardPoint(canvas, event.clientX, event.clientY)
+      };
       if (gesture === null) {
         // The hold time runs from the moment the finger went down, which a busy page hears of
         // some milliseconds later (a time stamp on another clock, as old browsers had, counts as
         // heard at once).
         var late = performance.now() - event.timeStamp;
         if (!(late >= 0 && late < HOLD_MS)) late = 0;
-        gesture = { first: finger, second: null, down: new Set([finger.id]), pending: true,
-                    timer: setTimeout(onHoldTime, HOLD_MS - late) };
+        gesture = {
+          first: finger,
+          second: null,
+          down: new Set([finger.id]),
+          pending: true,
+          timer: setTimeout(onHoldTime, HOLD_MS - late)
+        };
         return;
       }
       gesture.down.add(finger.id);
@@ -111,8 +124,9 @@ function zellbildBoardInput(modifiers, codes) {
 
     function fingerMoved(event) {
       if (gesture === null || !gesture.pending) return;
-      var finger = event.pointerId === gesture.first.id ? gesture.first
-        : gesture.second && event.pointerId === gesture.second.id ? gesture.second : null;
+      var finger = event.pointerId === gesture.first.id           ? gesture.first :
+          gesture.second && event.pointerId === gesture.second.id ? gesture.second :
+                                                                    null;
       if (finger === null) return;
       if (Math.hypot(event.clientX - finger.x, event.clientY - finger.y) > SLOP_PX) endGesture();
     }
@@ -133,7 +147,7 @@ function zellbildBoardInput(modifiers, codes) {
       if (gesture.down.size === 0) gesture = null;
     }
 
-    canvas.addEventListener('pointerdown', function (event) {
+    canvas.addEventListener('pointerdown', function(event) {
       lastPointer = event.pointerType;
       if (event.pointerType === 'mouse') return;
       // Keeps the browser from sending this pointer's compatibility mouse events.
@@ -144,13 +158,13 @@ function zellbildBoardInput(modifiers, codes) {
         fingerDown(event);
       }
     });
-    canvas.addEventListener('pointermove', function (event) {
+    canvas.addEventListener('pointermove', function(event) {
       if (event.pointerType === 'touch') fingerMoved(event);
     });
-    canvas.addEventListener('pointerup', function (event) {
+    canvas.addEventListener('pointerup', function(event) {
       if (event.pointerType === 'touch') fingerUp(event, false);
     });
-    canvas.addEventListener('pointercancel', function (event) {
+    canvas.addEventListener('pointercancel', function(event) {
       if (event.pointerType === 'touch') fingerUp(event, true);
     });
   }

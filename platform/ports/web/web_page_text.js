@@ -49,14 +49,19 @@ function zellbildBoardText(cssFont) {
     var image = context.getImageData(0, 0, width, cellHeight + 2 * margin).data;
     var coverage = new Uint8Array(width * (cellHeight + 2 * margin));
     for (var i = 0; i < coverage.length; ++i) coverage[i] = image[i * 4 + 3];
-    cached = { coverage: coverage, width: width, height: cellHeight + 2 * margin, margin: margin,
-               advance: advance, cellHeight: cellHeight };
+    cached = {
+      coverage: coverage,
+      width: width,
+      height: cellHeight + 2 * margin,
+      margin: margin,
+      advance: advance,
+      cellHeight: cellHeight
+    };
     glyphCache.set(key, cached);
     return cached;
   }
 
-  function textOut(pointer, width, height, x, y, text, fontName, fontHeight, bold, color, solid,
-                   background) {
+  function textOut(pointer, width, height, x, y, text, fontName, fontHeight, bold, color, solid, background) {
     var g = glyphs(text, fontHeight, bold);
     var pixels = new Uint32Array(HEAPU8.buffer, pointer, width * height);
     if (solid) {

@@ -18,38 +18,38 @@
 
 var CACHE_NAME = '@CACHE_NAME@';
 var CACHE_PREFIX = 'zellbild-';
-// [path relative to this worker, Subresource Integrity hash]; the first is the page.
-var FILES = @FILES@;
+// [path relative to this worker, Subresource Integrity hash]; the first is the page. The build
+// puts the list in place of the string, which keeps the template a script of its own.
+var FILES = '@FILES@';
 
 // A request for a file of this version: 'no-cache' asks the server rather than the browser's
 // HTTP cache, which may still hold the files of another version; the hash refuses any file but
 // this version's.
-function versionRequest(file) {
-  return new Request(file[0], { cache: 'no-cache', integrity: file[1] });
-}
+function versionRequest(file) { return new Request(file[0], { cache: 'no-cache', integrity: file[1] }); }
 
-self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(CACHE_NAME).then(function (cache) {
+self.addEventListener('install', function(event) {
+  event.waitUntil(caches.open(CACHE_NAME).then(function(cache) {
     // addAll keeps all or nothing.
-    return cache.addAll(FILES.map(versionRequest)).catch(function (error) {
+    return cache.addAll(FILES.map(versionRequest)).catch(function(error) {
       // Nothing of a failed install stays behind. (The cache is this worker's alone: the name of
       // the version in use differs, as its worker's text does.)
-      return caches.delete(CACHE_NAME).then(function () { throw error; });
+      return caches.delete(CACHE_NAME).then(function() { throw error; });
     });
   }));
 });
 
-self.addEventListener('activate', function (event) {
-  event.waitUntil(caches.keys().then(function (names) {
-    return Promise.all(names.filter(function (name) {
-      return name.indexOf(CACHE_PREFIX) === 0 && name !== CACHE_NAME;
-    }).map(function (name) {
-      return caches.delete(name);
-    }));
-  }).then(function () {
-    // The page of the first visit plays on from the cache as well.
-    return self.clients.claim();
-  }));
+self.addEventListener('activate', function(event) {
+  event.waitUntil(
+      caches.keys()
+          .then(function(names) {
+            return Promise.all(
+                names.filter(function(name) { return name.indexOf(CACHE_PREFIX) === 0 && name !== CACHE_NAME; })
+                    .map(function(name) { return caches.delete(name); }));
+          })
+          .then(function() {
+            // The page of the first visit plays on from the cache as well.
+            return self.clients.claim();
+          }));
 });
 
 // Fetches the files of this version that the cache lacks, all of them or none; one refill at a
@@ -59,34 +59,31 @@ var refilling = null;
 
 function refill() {
   if (refilling) return refilling;
-  refilling = caches.open(CACHE_NAME).then(function (cache) {
-    return Promise.all(FILES.map(function (file) {
-      return cache.match(new URL(file[0], self.registration.scope).href).then(function (cached) {
-        return cached ? null : file;
-      });
-    })).then(function (found) {
-      var missing = found.filter(function (file) { return file !== null; });
-      return missing.length > 0 ? cache.addAll(missing.map(versionRequest)) : undefined;
-    });
-  }).catch(function () {}).then(function () {
-    refilling = null;
-  });
+  refilling = caches.open(CACHE_NAME)
+                  .then(function(cache) {
+                    return Promise
+                        .all(FILES.map(function(file) {
+                          return cache.match(new URL(file[0], self.registration.scope).href)
+                              .then(function(cached) { return cached ? null : file; });
+                        }))
+                        .then(function(found) {
+                          var missing = found.filter(function(file) { return file !== null; });
+                          return missing.length > 0 ? cache.addAll(missing.map(versionRequest)) : undefined;
+                        });
+                  })
+                  .catch(function() {})
+                  .then(function() { refilling = null; });
   return refilling;
 }
 
-self.addEventListener('fetch', function (event) {
+self.addEventListener('fetch', function(event) {
   var request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  var cached = caches.open(CACHE_NAME).then(function (cache) {
+  var cached = caches.open(CACHE_NAME).then(function(cache) {
     // Every address of the page (the start address, with a query, index.html) is the page.
-    var key = request.mode === 'navigate' ? new URL(FILES[0][0], self.registration.scope).href
-                                          : request;
+    var key = request.mode === 'navigate' ? new URL(FILES[0][0], self.registration.scope).href : request;
     return cache.match(key, { ignoreSearch: true });
   });
-  event.respondWith(cached.then(function (response) {
-    return response || fetch(request);
-  }));
-  event.waitUntil(cached.then(function (response) {
-    return response ? undefined : refill();
-  }));
+  event.respondWith(cached.then(function(response) { return response || fetch(request); }));
+  event.waitUntil(cached.then(function(response) { return response ? undefined : refill(); }));
 });
