@@ -87,6 +87,8 @@ test)
     need_packages "${package_tools[@]}" "${package_checks[@]}"
     make_packages
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.txt)
+    # Where the checks find the board on the screen: the package build's numbers of it.
+    export ZELLBILD_BOARD_GEOMETRY=$PWD/build/package/board_geometry.sh
     tests/package/check_deb.sh "build/packages/zellbild_${version}_amd64.deb"
     tests/package/check_windows.sh build/packages "$version" \
         build/win32-i686/app/zellbild.exe build/win32-x86_64/app/zellbild.exe

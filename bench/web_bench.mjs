@@ -3,7 +3,8 @@
 // headless Chromium. Usage: node bench/web_bench.mjs build/web/zellbild.html [runs]
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
@@ -11,6 +12,8 @@ const puppeteer = require('puppeteer-core');
 
 const file = resolve(process.argv[2] || 'build/web/zellbild.html');
 const runs = Number(process.argv[3] || 15);
+// Where the board's cells lie in the paint box, as the page's build wrote it beside the page.
+const { cellLeft, cellTop, cellPitch } = await import(pathToFileURL(join(dirname(file), 'board_geometry.mjs')).href);
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
@@ -70,7 +73,7 @@ try {
     // Left presses on cells of the middle rows, away from the clues; each changes its cell.
     const column = press % 10;
     const row = 3 + (Math.floor(press / 10) % 5);
-    await page.mouse.click(canvas.x + 216 + 50 * column + 25, canvas.y + 169 + 50 * row + 25);
+    await page.mouse.click(canvas.x + cellLeft + cellPitch * (column + 0.5), canvas.y + cellTop + cellPitch * (row + 0.5));
     await page.waitForFunction((n) => window.zellbildFrames.length > n, { timeout: 10000 }, seen);
     const [pressed, frame] = await page.evaluate(() => [window.zellbildPresses.at(-1), window.zellbildFrames.at(-1)]);
     toDrawn.push(frame.drawn - pressed);

@@ -4,7 +4,7 @@
 // and the engine's frame interval. Usage: node bench/web_long_press.mjs build/web/zellbild.html [runs]
 import { resolve } from 'node:path';
 import { fingersDown, fingersUp, holdMs } from '../tests/web/gestures.mjs';
-import { cellCentre, engine, launchBrowser, openGame } from '../tests/web/support.mjs';
+import { cellCentre, engine, geometry, launchBrowser, openGame } from '../tests/web/support.mjs';
 
 const file = resolve(process.argv[2] || 'build/web/zellbild.html');
 const runs = Math.min(Number(process.argv[3] || 15), 50);
@@ -40,7 +40,7 @@ try {
     requestAnimationFrame(step);
   }));
   const box = await (await page.$('canvas')).boundingBox();
-  const scale = box.width / 783;
+  const scale = box.width / geometry.paintBox.width;
   const toDrawn = [];
   const toShown = [];
   for (let run = 0; run < runs; ++run) {

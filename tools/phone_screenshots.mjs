@@ -34,7 +34,8 @@ if (!engine) {
     const box = await (await support.component(page, 'Pb1')).boundingBox();
     const at = (column, row) => {
       const { x, y } = support.cellCentre(column, row);
-      return { id: 1, x: Math.round(box.x + (x * box.width) / 783), y: Math.round(box.y + (y * box.width) / 783) };
+      const width = support.geometry.paintBox.width;
+      return { id: 1, x: Math.round(box.x + (x * box.width) / width), y: Math.round(box.y + (y * box.width) / width) };
     };
     await gestures.primary(page, 'touch', at(5, 6));
     const marked = [at(7, 1)];

@@ -10,6 +10,8 @@ for tool in Xvfb xdotool import; do
 done
 cmake --preset release >/dev/null
 cmake --build --preset release --target zellbild >/dev/null
+export ZELLBILD_BOARD_GEOMETRY=$PWD/build/release/board_geometry.sh
+source tests/support/board_cells.sh
 
 work=$(mktemp -d)
 pids=()
@@ -30,13 +32,13 @@ pids+=($!)
 window=$(xdotool search --sync --onlyvisible --name '^Zellbild$' | head -1)
 sleep 1
 
-# Presses at cell centres: the board origin is (66, 19) in the paint box, which starts 225
-# pixels right of the client area; the client area starts below the menu bar.
+# Presses at cell centres; the client area starts below the menu bar.
 read -r left top < <(xdotool getwindowgeometry "$window" |
     awk '/Position/ { split($2, p, ","); print p[1], p[2] }')
-menu=$(($(xdotool getwindowgeometry "$window" | awk '/Geometry/ { split($2, s, "x"); print s[2] }') - 709))
+height=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { split($2, s, "x"); print s[2] }')
+menu=$((height - board_client_height))
 press() {  # column row button
-    xdotool mousemove $((left + 225 + 66 + 125 + 50 * $1)) $((top + menu + 19 + 125 + 50 * $2)) click "$3"
+    xdotool mousemove $((left + $(board_cell_x "$1"))) $((top + menu + $(board_cell_y "$2"))) click "$3"
     sleep 0.1
 }
 for cell in "1 1" "2 1" "3 1" "1 2" "4 4" "5 4" "6 4" "7 7" "3 8" "3 9"; do

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Checks the Debian package: lintian, the installed desktop entry, metainfo, MIME type, icons and
 # manual pages, and the program unpacked from it: --version, a saved game given as its argument,
-# and a broken one. usage: check_deb.sh <zellbild_VERSION_amd64.deb>
+# and a broken one. usage: check_deb.sh <zellbild_VERSION_amd64.deb>, with ZELLBILD_BOARD_GEOMETRY
+# naming the board_geometry.sh of a build (tests/support/board_cells.sh)
 set -euo pipefail
 deb=$(realpath "${1:?usage: check_deb.sh <zellbild_VERSION_amd64.deb>}")
 here=$(dirname "$(realpath "$0")")
 source "$here/saved_games.sh"
-source "$here/board_on_screen.sh"
+source "$here/../support/board_cells.sh"
 source "$here/../support/private_xvfb.sh"
 in_own_desktop_session "$0" "$@"
 source "$here/../support/test_helpers.sh"

@@ -3,7 +3,8 @@
 # its version resource; the x64 installer runs under Wine in a private X server and prefix:
 # silent install, the .zbd association, the installed program opened on a saved game through
 # that association, silent uninstall leaving nothing behind.
-# usage: check_windows.sh <packages folder> <version> <i686 zellbild.exe> <x86_64 zellbild.exe>
+# usage: check_windows.sh <packages folder> <version> <i686 zellbild.exe> <x86_64 zellbild.exe>,
+# with ZELLBILD_BOARD_GEOMETRY naming the board_geometry.sh of a build (tests/support/board_cells.sh)
 set -euo pipefail
 usage="usage: check_windows.sh <packages folder> <version> <i686 zellbild.exe> <x86_64 zellbild.exe>"
 packages=$(realpath "${1:?$usage}")
@@ -11,7 +12,7 @@ version=${2:?$usage}
 declare -A program=([x86]=$(realpath "${3:?$usage}") [x64]=$(realpath "${4:?$usage}"))
 here=$(dirname "$(realpath "$0")")
 source "$here/saved_games.sh"
-source "$here/board_on_screen.sh"
+source "$here/../support/board_cells.sh"
 source "$here/../support/private_xvfb.sh"
 in_own_desktop_session "$0" "$@"
 source "$here/../support/test_helpers.sh"

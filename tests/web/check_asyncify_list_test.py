@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Tests the build's check of the Asyncify list (platform/ports/web/check_asyncify_list.py) with
-stand-in link commands: what each reports decides whether the build goes on."""
+stand-in link commands: what each reports decides whether the build goes on; and that the list
+the build joined (ZELLBILD_ASYNCIFY_LIST) is the port's names and the program's."""
+import json
 import os
 import shutil
 import subprocess
@@ -8,8 +10,8 @@ import sys
 import tempfile
 import unittest
 
-CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform",
-                       "ports", "web", "check_asyncify_list.py")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+CHECKER = os.path.join(ROOT, "platform", "ports", "web", "check_asyncify_list.py")
 
 # A stand-in for em++: writes the files after -o and its .wasm, reports the lines given in
 # STAND_IN_REPORT on its error output, records its arguments and exits with STAND_IN_EXIT.
@@ -63,6 +65,17 @@ class CheckAsyncifyListTest(unittest.TestCase):
                 # The link runs at -O1, the last level given, so Binaryen sees every function.
                 self.assertEqual(arguments[-1], "-O1")
                 self.assertIn(report, result.stderr)  # the linker's report is passed on
+
+    def test_the_joined_list_holds_both_parts(self):
+        joined = os.environ.get("ZELLBILD_ASYNCIFY_LIST")
+        if not joined:
+            self.skipTest("ZELLBILD_ASYNCIFY_LIST names no list of a build")
+        names = []
+        for part in (("platform", "ports", "web"), ("app",)):
+            with open(os.path.join(ROOT, *part, "asyncify-only.json"), encoding="utf-8") as source:
+                names += json.load(source)
+        with open(joined, encoding="utf-8") as source:
+            self.assertEqual(json.load(source), names)
 
 
 if __name__ == "__main__":

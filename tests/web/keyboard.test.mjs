@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import {
   boardPixels, browserForTests, boardCellColour, boardMatchesDesktop, cellArea, cellCentre, component,
-  differencesFromDesktop, differingPixels, emptyColumns, engine, frames, frozenEpochMs, gridCellName, gridState,
+  differencesFromDesktop, differingPixels, emptyColumns, engine, frames, frozenEpochMs, geometry, gridCellName, gridState,
   loadThroughChooser, movesLabel, openGame, pictureOne, pressBoard, pressKey, programSettled, reference, referenceBoard,
   savedGame, stateOfColour, waitForCursor, waitForMessageBox, webDir, writeGame,
 } from './support.mjs';
@@ -216,7 +216,7 @@ describe('the board by keyboard', () => {
       await pressKey(page, 'ArrowDown');
       await waitForCursor(page, [1, 1]);
       assert.deepEqual((await gridState(page)).cursor, [1, 1]);
-      assert.deepEqual(differingPixels(await boardPixels(page), shown, 783, 709, [cellArea(1, 1)]), [], 'the game stays as it was');
+      assert.deepEqual(differingPixels(await boardPixels(page), shown, geometry.paintBox.width, geometry.paintBox.height, [cellArea(1, 1)]), [], 'the game stays as it was');
       assert.equal(await page.$('dialog[open]'), null);
       assert.equal(await movesLabel(page), 'Züge 37');
       assert.equal(await page.$eval('[data-name="p7M6"]', (element) => element.value), memo);
@@ -257,19 +257,20 @@ describe('the board by keyboard', () => {
   it('presses a cell with Space during the reveal\'s wait, which counts and brings the board back', async () => {
     const { page } = await openWithGame('reveal.zbd', freshGame);
     // Cell (2, 2) of the solution is filled: orange while the solution shows on the empty board.
-    const revealed = () => page.$eval('canvas', (canvas) => {
-      const data = canvas.getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
+    const cell = cellCentre(2, 2);
+    const revealed = () => page.$eval('canvas', (canvas, at) => {
+      const data = canvas.getContext('2d').getImageData(at.x, at.y, 1, 1).data;
       return data[0] === 255 && data[1] === 192 && data[2] === 0;
-    });
+    }, cell);
     try {
       await page.focus('[data-name="D3"]');
       // The tick count held, the wait lasts until the keys have been handled, however slowly.
       await page.evaluate(() => window.zellbildTestClock.holdTicks());
       await pressKey(page, ' ');
-      await page.waitForFunction(() => {
-        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
+      await page.waitForFunction((at) => {
+        const data = document.querySelector('canvas').getContext('2d').getImageData(at.x, at.y, 1, 1).data;
         return data[0] === 255 && data[1] === 192 && data[2] === 0;
-      }, { timeout: 20000 });
+      }, { timeout: 20000 }, cell);
       await pressKey(page, 'ArrowDown');
       await pressKey(page, ' ');
       await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 1', { timeout: 20000 });

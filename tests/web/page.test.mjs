@@ -6,8 +6,8 @@ import { closeSync, ftruncateSync, openSync, readFileSync, writeSync } from 'nod
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  browserForTests, boardMatchesDesktop, boardPixels, cellCentre, cellColour, cellLeft, cellTop, clockLabel,
-  closeMessageBox, component, downloadsInto, emptyColumns, frames, frozenEpochMs, loadThroughChooser,
+  browserForTests, boardMatchesDesktop, boardPixels, cellCentre, cellColour, cellLeft, cellPitch, cellTop, clockLabel,
+  closeMessageBox, component, downloadsInto, emptyColumns, frames, frozenEpochMs, geometry, loadThroughChooser,
   movesLabel, settledWithoutMessageBox, openGame, pictureOne, pressBoard, reference, referenceBoard, removeFolder,
   savedGame, serveSite, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame, engine,
 } from './support.mjs';
@@ -190,8 +190,8 @@ describe('the page from the disk', () => {
         assert.equal(await movesLabel(page), desktop.moves, step.name);
         await boardMatchesDesktop(page, pictureOne, desktop);
         if (step.colour) {
-          const column = Math.floor((step.at.x - 216) / 50) + 1;
-          const row = Math.floor((step.at.y - 169) / 50) + 1;
+          const column = Math.floor((step.at.x - cellLeft) / cellPitch) + 1;
+          const row = Math.floor((step.at.y - cellTop) / cellPitch) + 1;
           assert.deepEqual(await cellColour(page, column, row), step.colour, step.name);
         }
       }
@@ -359,29 +359,30 @@ describe('the page from the disk', () => {
   it('reveals the solution for two seconds; a press during the wait counts and brings the board back', async () => {
     const path = writeGame(session.folder, 'reveal.zbd', freshGame);
     const page = await openGame(session.browser, url());
-    const revealed = () => page.$eval('canvas', (canvas) => {
-      const data = canvas.getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;  // cell (2, 2)
+    const cell = cellCentre(2, 2);
+    const revealed = () => page.$eval('canvas', (canvas, at) => {
+      const data = canvas.getContext('2d').getImageData(at.x, at.y, 1, 1).data;
       return data[0] === 255 && data[1] === 192 && data[2] === 0;
-    });
+    }, cell);
     try {
       await loadThroughChooser(page, path);
       await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0');
       // The solution's cells over the empty board, held there while the tick count is; then the
       // board again, no sooner than 2 s after the ticks go on.
-      const revealShown = () => page.waitForFunction(() => {
-        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
+      const revealShown = () => page.waitForFunction((at) => {
+        const data = document.querySelector('canvas').getContext('2d').getImageData(at.x, at.y, 1, 1).data;
         return data[0] === 255 && data[1] === 192 && data[2] === 0;
-      }, { timeout: 20000 });
+      }, { timeout: 20000 }, cell);
       await page.evaluate(() => window.zellbildTestClock.holdTicks());
       await (await component(page, 'D3')).click();
       await revealShown();
       assert.deepEqual(await cellColour(page, 1, 1), WHITE, 'the solution leaves cell (1, 1) empty');
       const released = Date.now();
       await page.evaluate(() => window.zellbildTestClock.releaseTicks(0));
-      await page.waitForFunction(() => {
-        const data = document.querySelector('canvas').getContext('2d').getImageData(216 + 75, 169 + 75, 1, 1).data;
+      await page.waitForFunction((at) => {
+        const data = document.querySelector('canvas').getContext('2d').getImageData(at.x, at.y, 1, 1).data;
         return data[1] === 255;
-      }, { timeout: 20000, polling: 50 });
+      }, { timeout: 20000, polling: 50 }, cell);
       assert.ok(Date.now() - released >= 2000, 'the solution stays for 2 s');
       assert.equal(await movesLabel(page), 'Züge 0');
 
@@ -467,9 +468,10 @@ describe('the page from the disk', () => {
       const page = await openGame(session.browser, url(), { viewport: screen.viewport });
       try {
         const box = await (await component(page, 'Pb1')).boundingBox();
-        assert.equal(box.width < 783, screen.scaled);
+        const { paintBox } = geometry;
+        assert.equal(box.width < paintBox.width, screen.scaled);
         assert.ok(box.x >= 0 && box.x + box.width <= screen.viewport.width);
-        assert.ok(Math.abs(box.width / box.height - 783 / 709) < 0.01);
+        assert.ok(Math.abs(box.width / box.height - paintBox.width / paintBox.height) < 0.01);
         const rendering = await page.$eval('canvas', (canvas) => getComputedStyle(canvas).imageRendering);
         assert.equal(rendering === 'pixelated', screen.crisp);
         await loadThroughChooser(page, path);
@@ -478,7 +480,7 @@ describe('the page from the disk', () => {
         await pressBoard(page, target.x, target.y, 'left');
         assert.deepEqual(await cellColour(page, 4, 7), FILLED);
         // Unscaled, every board pixel is a pixel of the page: the last one of column 3 is column 3.
-        const edge = screen.scaled ? cellCentre(3, 3) : { x: cellLeft + 150 - 1, y: cellTop + 100 };
+        const edge = screen.scaled ? cellCentre(3, 3) : { x: cellLeft + 3 * cellPitch - 1, y: cellTop + 2 * cellPitch };
         await pressBoard(page, edge.x, edge.y, 'left');
         assert.deepEqual(await cellColour(page, 3, 3), FILLED);
         assert.equal(await movesLabel(page), 'Züge 2');

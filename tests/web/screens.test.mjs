@@ -6,8 +6,8 @@ import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import { drag, holdMs, inputs, penPress, primary, secondary, sleep, twoFingerTap } from './gestures.mjs';
 import {
-  browserForTests, boardMatchesDesktop, boardPixels, cellCentre, cellColour, component, emptyColumns, engine,
-  frames, loadThroughChooser, movesLabel, openGame, pictureOne, referenceBoard, savedGame, webDir, writeGame,
+  browserForTests, boardMatchesDesktop, boardPixels, cellCentre, cellColour, cellLeft, cellPitch, component,
+  emptyColumns, engine, frames, geometry, loadThroughChooser, movesLabel, openGame, pictureOne, referenceBoard, savedGame, webDir, writeGame,
 } from './support.mjs';
 
 const WHITE = [255, 255, 255];
@@ -25,8 +25,8 @@ const viewports = [
 ];
 
 // The window with its menu bar, at its design size.
-const windowWidth = 1008;
-const windowHeight = 709 + 20;
+const windowWidth = geometry.clientWidth;
+const windowHeight = geometry.clientHeight + 20;
 
 function emulation(viewport, input) {
   return {
@@ -90,12 +90,15 @@ function checkScreen(facts, width, height) {
     }
   }
   const board = facts.parts.find((part) => part.kind === 'zb-paintbox');
-  assert.ok((board.box.width / 783) * 50 >= 24, `a cell of ${(board.box.width / 783) * 50} px`);
+  const cellSize = (board.box.width / geometry.paintBox.width) * cellPitch;
+  assert.ok(cellSize >= 24, `a cell of ${cellSize} px`);
   if (!arranged) {
     // The window as designed, whole: the client area and the board at their design sizes.
     const { client } = facts;
-    assert.deepEqual([client.width, client.height], [1008, 709]);
-    assert.deepEqual([board.box.x - client.x, board.box.y - client.y, board.box.width, board.box.height], [225, 0, 783, 709]);
+    const { paintBox } = geometry;
+    assert.deepEqual([client.width, client.height], [geometry.clientWidth, geometry.clientHeight]);
+    assert.deepEqual([board.box.x - client.x, board.box.y - client.y, board.box.width, board.box.height],
+      [paintBox.left, paintBox.top, paintBox.width, paintBox.height]);
   }
   for (const [index, part] of facts.parts.entries()) {
     for (const other of facts.parts.slice(index + 1)) {
@@ -111,7 +114,7 @@ async function boardBox(page) {
 // A point of the page on a board pixel, as whole CSS pixels (WebDriver BiDi takes no others).
 async function onBoard(page, x, y) {
   const box = await boardBox(page);
-  const scale = box.width / 783;
+  const scale = box.width / geometry.paintBox.width;
   return { x: Math.round(box.x + x * scale), y: Math.round(box.y + y * scale) };
 }
 
@@ -176,7 +179,7 @@ for (const viewport of viewports) {
 
           // The primary press fills its cell. A finger lifting 5 pixels further on, past the
           // cell's edge, fills the cell where it went down.
-          const filled = { x: 216 + 100 - 1, y: cellCentre(2, 3).y };
+          const filled = { x: cellLeft + 2 * cellPitch - 1, y: cellCentre(2, 3).y };
           const down = await onBoard(page, filled.x, filled.y);
           down.x -= 2;
           await primary(page, input, down, { x: 5, y: 0 });

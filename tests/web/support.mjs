@@ -8,6 +8,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { after, before } from 'node:test';
+import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const webDir = resolve(process.env.ZELLBILD_WEB_DIR || 'build/web');
@@ -22,11 +23,12 @@ if (!['chromium', 'firefox'].includes(engine)) throw new Error(`ZELLBILD_BROWSER
 // The page's clock stands still at this moment (UTC) unless a test moves it on.
 export const frozenEpochMs = Date.UTC(2026, 2, 14, 9, 30, 0, 250);
 
-// The paint box at its design size: board origin (66, 19), cell area from (216, 169).
-export const cellLeft = 216;
-export const cellTop = 169;
+// Where the board lies in the window (the paint box at its design size, the board's origin and
+// cells in it), as the build wrote it from the program's own geometry.
+export const geometry = await import(pathToFileURL(join(webDir, 'board_geometry.mjs')).href);
+export const { cellLeft, cellTop, cellPitch } = geometry;
 export function cellCentre(column, row) {
-  return { x: cellLeft + 50 * (column - 1) + 25, y: cellTop + 50 * (row - 1) + 25 };
+  return { x: cellLeft + cellPitch * (column - 1) + cellPitch / 2, y: cellTop + cellPitch * (row - 1) + cellPitch / 2 };
 }
 
 export function tempFolder() {
@@ -212,7 +214,7 @@ export async function clockLabel(page) {
 // WebDriver BiDi takes whole CSS pixels only: there the point is the pixel's top-left corner,
 // still inside it wherever a paint-box pixel is at least a CSS pixel.
 export function pagePoint(box, x, y) {
-  const scale = box.width / 783;
+  const scale = box.width / geometry.paintBox.width;
   const point = { x: box.x + (x + 0.5) * scale, y: box.y + (y + 0.5) * scale };
   return engine === 'firefox' ? { x: Math.floor(point.x), y: Math.floor(point.y) } : point;
 }
@@ -249,21 +251,21 @@ export async function cellColour(page, column, row) {
 
 // The text cells of the clues drawn for a solution (columns of cell codes), where the browser's
 // glyphs stand and the desktop reference draws none: column clues one character each,
-// right-aligned 15 pixels left of the column's right edge and growing upward from y0 + 115 in
-// steps of 29; row clues as one text ending at x0 + 140, 8 pixels below the row's top.
+// right-aligned 15 pixels left of the column's right edge and growing upward from 35 pixels above
+// the cell area in steps of 29; row clues as one text ending 10 pixels left of the cell area, 8
+// pixels below the row's top.
 export async function clueCells(page, solution) {
-  const x0 = 66;
-  const y0 = 19;
+  const { gridSize } = geometry;
   const texts = [];
-  for (let c = 1; c <= 10; ++c) {
+  for (let c = 1; c <= gridSize; ++c) {
     const clue = lineClue(solution[c - 1].split(''));
     for (let k = 1; k <= clue.length; ++k) {
-      texts.push({ text: clue[k - 1], right: x0 + 135 + 50 * c, top: y0 + 115 - 29 * (clue.length - k) });
+      texts.push({ text: clue[k - 1], right: cellLeft + cellPitch * c - 15, top: cellTop - 35 - 29 * (clue.length - k) });
     }
   }
-  for (let r = 1; r <= 10; ++r) {
+  for (let r = 1; r <= gridSize; ++r) {
     const clue = lineClue(solution.map((column) => column[r - 1]));
-    texts.push({ text: clue, right: x0 + 140, top: y0 + 108 + 50 * r });
+    texts.push({ text: clue, right: cellLeft - 10, top: cellTop + cellPitch * (r - 1) + 8 });
   }
   return page.evaluate((list) => {
     const context = document.createElement('canvas').getContext('2d');
@@ -305,7 +307,7 @@ export async function boardMatchesDesktop(page, solution, desktop) {
 export async function differencesFromDesktop(page, solution, desktop) {
   const web = await boardPixels(page);
   const excluded = await clueCells(page, solution);
-  return differingPixels(web, desktop.board.rgb, 783, 709, excluded);
+  return differingPixels(web, desktop.board.rgb, geometry.paintBox.width, geometry.paintBox.height, excluded);
 }
 
 // Loads a saved game through the page's file chooser (or cancels it when path is null), opened
@@ -453,14 +455,17 @@ export function stateOfColour(colour) {
   return `colour ${colour.join(',')}`;
 }
 
-// The colour of a cell's centre on a board as RGB bytes (width 783).
+// The colour of a cell's centre on a board as RGB bytes (the paint box's design width).
 export function boardCellColour(rgb, column, row) {
   const { x, y } = cellCentre(column, row);
-  const at = (y * 783 + x) * 3;
+  const at = (y * geometry.paintBox.width + x) * 3;
   return [rgb[at], rgb[at + 1], rgb[at + 2]];
 }
 
 // The pixels of a cell of the board, grid lines included, as a rectangle for differingPixels.
 export function cellArea(column, row) {
-  return { left: cellLeft + 50 * (column - 1), top: cellTop + 50 * (row - 1), right: cellLeft + 50 * column + 1, bottom: cellTop + 50 * row + 1 };
+  return {
+    left: cellLeft + cellPitch * (column - 1), top: cellTop + cellPitch * (row - 1),
+    right: cellLeft + cellPitch * column + 1, bottom: cellTop + cellPitch * row + 1,
+  };
 }

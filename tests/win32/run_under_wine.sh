@@ -5,6 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../support/test_helpers.sh"
 source "$(dirname "$0")/../support/private_xvfb.sh"
+source "$(dirname "$0")/../support/board_cells.sh"
 # Before the arguments are shifted away: the script runs again with all of them.
 in_own_desktop_session "$0" "$@"
 
@@ -15,12 +16,9 @@ for test_program in "$@"; do
     test_programs+=("$(realpath "$test_program")")
 done
 
-# Where the window puts things, in client coordinates: the side panel is 225 pixels wide and the
-# board origin in the 783 x 709 paint box is (66, 19).
-readonly client_width=1008 client_height=709
-readonly board_left=$((225 + 66)) board_top=19
-cell_centre_x() { echo $((board_left + 125 + 50 * $1)); }
-cell_centre_y() { echo $((board_top + 125 + 50 * $1)); }
+# The board's top-left corner (its outer frame) in client coordinates.
+readonly board_left=$((board_paint_box_left + board_origin_x))
+readonly board_top=$((board_paint_box_top + board_origin_y))
 
 work=$(mktemp -d)
 trap end_test_run EXIT
@@ -63,7 +61,8 @@ pass "the window \"Zellbild\" appears"
 
 # Without a window manager Wine leaves out caption and border, so the X window holds the menu bar
 # and the client area. The client top is found from the board's top frame, whose 2-pixel pen
-# covers client rows 18 and 19, in a column of the empty top-left corner of the board.
+# covers the client rows board_top - 1 and board_top, in a column of the empty top-left corner of
+# the board.
 client_top=""
 find_board() {
     local row probe_x
@@ -96,14 +95,15 @@ pixel() {  # the colour of the screen pixel at client coordinates ($1, $2) as #R
     import -window root -crop "1x1+$((X + $1))+$((client_top + $2))" -depth 8 txt:- 2>/dev/null |
         grep -o -m1 '#[0-9A-Fa-f]\{6\}'
 }
-[ "$WIDTH" -eq "$client_width" ] && pass "client area $client_width pixels wide" ||
-    fail "client area $client_width pixels wide (X window is $WIDTH)"
+[ "$WIDTH" -eq "$board_client_width" ] && pass "client area $board_client_width pixels wide" ||
+    fail "client area $board_client_width pixels wide (X window is $WIDTH)"
 client_bottom=$((Y + HEIGHT))
-[ $((client_bottom - client_top)) -eq "$client_height" ] &&
-    pass "client area $client_height pixels high" ||
-    fail "client area $client_height pixels high (found $((client_bottom - client_top)))"
+[ $((client_bottom - client_top)) -eq "$board_client_height" ] &&
+    pass "client area $board_client_height pixels high" ||
+    fail "client area $board_client_height pixels high (found $((client_bottom - client_top)))"
 frame_ok=true
-for probe in "$board_left 17 #FFFFFF" "$board_left 18 #000000" "$((board_left - 1)) 100 #000000" \
+for probe in "$board_left $((board_top - 2)) #FFFFFF" "$board_left $((board_top - 1)) #000000" \
+    "$((board_left - 1)) 100 #000000" \
     "$board_left 100 #000000" "$((board_left + 1)) 100 #FFFFFF" "$((board_left - 2)) 100 #FFFFFF"; do
     read -r px py colour <<<"$probe"
     got=$(pixel "$px" "$py")
@@ -114,7 +114,7 @@ $frame_ok && pass "board frame where the client area puts it" || fail "board fra
 # A left press on the centre of cell (1, 1) fills it orange; a right press on cell (2, 1) gives
 # the red mark. The new game's player grid is empty, so both cells start empty.
 has_colour() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-x1=$(cell_centre_x 1) y1=$(cell_centre_y 1) x2=$(cell_centre_x 2)
+x1=$(board_cell_x 1) y1=$(board_cell_y 1) x2=$(board_cell_x 2)
 [ "$(pixel "$x1" "$y1")" = "#FFFFFF" ] && pass "cell (1, 1) starts empty" || fail "cell (1, 1) starts empty"
 xdotool mousemove $((X + x1)) $((client_top + y1)) click 1
 wait_for 60 has_colour "$x1" "$y1" "#FFC000" && pass "left press fills the cell orange" ||
@@ -125,30 +125,14 @@ wait_for 60 has_colour "$x2" "$y1" "#FF0000" && pass "right press gives the red 
 [ "$(pixel $((x2 - 15)) "$y1")" = "#FFFFFF" ] && pass "the mark is a small dot" ||
     fail "the mark is a small dot"
 
-# The centre colours of the 100 cells, column by column, as RRGGBB: from a screenshot of the whole
-# screen taken earlier ($1), or from one taken now.
-board_cells() {
-    local format="" c r
-    for c in 1 2 3 4 5 6 7 8 9 10; do
-        for r in 1 2 3 4 5 6 7 8 9 10; do
-            format+="%[hex:u.p{$(cell_centre_x "$c"),$(cell_centre_y "$r")}] "
-        done
-    done
-    if [ -n "${1:-}" ]; then
-        convert "$1" -crop "${client_width}x${client_height}+$X+$client_top" +repage -depth 8 \
-            -format "$format" info: 2>/dev/null
-    else
-        import -window root -crop "${client_width}x${client_height}+$X+$client_top" +repage \
-            -depth 8 png:- 2>/dev/null | convert - -format "$format" info: 2>/dev/null
-    fi
-}
-# Cells other than the player's two that show orange: the revealed solution.
+# Cells other than the player's two that show orange: the revealed solution, in a screenshot of the
+# whole screen taken earlier ($1) or in one taken now.
 revealed_cells() {
-    board_cells "$@" | tr ' ' '\n' | awk 'NR != 1 && NR != 11 && $0 == "FFC000"' | wc -l
+    board_cells "$X" "$client_top" "$@" | tr ' ' '\n' | awk 'NR != 1 && NR != 11 && $0 == "FFC000"' | wc -l
 }
 overlay_gone() {
     local cells
-    cells=$(board_cells)
+    cells=$(board_cells "$X" "$client_top")
     [ "$(echo "$cells" | wc -w)" -eq 100 ] && [ "$(revealed_cells)" -eq 0 ] &&
         [ "$(echo "$cells" | cut -d' ' -f1)" = FFC000 ] && [ "$(echo "$cells" | cut -d' ' -f11)" != FFFFFF ]
 }
@@ -197,7 +181,7 @@ wait_for 60 overlay_gone && pass "the board replaces the solution after the wait
 # had it pressed the button, the two cells would keep their colours.
 both_empty() {
     local cells
-    cells=$(board_cells)
+    cells=$(board_cells "$X" "$client_top")
     [ "$(echo "$cells" | cut -d' ' -f1)" = FFFFFF ] && [ "$(echo "$cells" | cut -d' ' -f11)" = FFFFFF ]
 }
 xdotool key Return

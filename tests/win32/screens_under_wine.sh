@@ -8,16 +8,18 @@ set -euo pipefail
 exe=$(realpath "${1:?usage: screens_under_wine.sh <zellbild.exe> <window_probe.exe>}")
 probe=$(realpath "${2:?usage: screens_under_wine.sh <zellbild.exe> <window_probe.exe>}")
 
-# The window's design, in client pixels: 1008 x 709, the paint box at (225, 0) with the board's
-# origin at (66, 19) in it and cells of 50 pixels from (216, 169) on; the rules memo at (12, 152).
-readonly client_width=1008 client_height=709
-readonly board_left=$((225 + 66)) board_top=19
-cell_centre_x() { echo $((board_left + 125 + 50 * $1)); }
-cell_centre_y() { echo $((board_top + 125 + 50 * $1)); }
-readonly memo_x=100 memo_y=300
-
 source "$(dirname "$0")/../support/test_helpers.sh"
 source "$(dirname "$0")/../support/private_xvfb.sh"
+source "$(dirname "$0")/../support/board_cells.sh"
+
+# The window's design, in client pixels: the board's top-left corner (its outer frame) and its
+# cell area; a point inside the rules memo, which lies at (12, 152).
+readonly board_left=$((board_paint_box_left + board_origin_x))
+readonly board_top=$((board_paint_box_top + board_origin_y))
+readonly cells_left=$((board_paint_box_left + board_cell_left))
+readonly cells_top=$((board_paint_box_top + board_cell_top))
+readonly cells_size=$((board_cell_pitch * board_grid_size))
+readonly memo_x=100 memo_y=300
 in_own_desktop_session "$0" "$@"
 
 work=$(mktemp -d)
@@ -71,11 +73,14 @@ read_window() {
         [ "$outer_x" -eq "$(centred_start "$area_left" "$area_right" "$outer_width")" ] &&
         [ "$outer_y" -eq "$(centred_start "$area_top" "$area_bottom" "$outer_height")" ]
 }
-# The board's top frame: the 2-pixel pen covers client rows 18 and 19, white above, white below.
+# The board's top frame: the 2-pixel pen covers the client rows board_top - 1 and board_top,
+# white above, white below.
 board_painted() {
     program_running || return 2
-    has_colour "$board_left" 17 "#FFFFFF" && has_colour "$board_left" 18 "#000000" &&
-        has_colour "$board_left" 19 "#000000" && has_colour "$((board_left + 1))" 20 "#FFFFFF"
+    has_colour "$board_left" $((board_top - 2)) "#FFFFFF" &&
+        has_colour "$board_left" $((board_top - 1)) "#000000" &&
+        has_colour "$board_left" "$board_top" "#000000" &&
+        has_colour "$((board_left + 1))" $((board_top + 1)) "#FFFFFF"
 }
 
 # One start of the program at the density: what Windows tells it, where the board is on the
@@ -98,8 +103,9 @@ check_density() {
         [ "$awareness" -eq 2 ]
     # Aware of the density, the program is not stretched: Windows gives it the screen's pixels,
     # and the window keeps its designed size in them.
-    check "$dpi dpi: client area ${client_width}x$client_height pixels (found ${width}x$height)" \
-        [ "$width" -eq "$client_width" -a "$height" -eq "$client_height" ]
+    local size="${board_client_width}x$board_client_height"
+    check "$dpi dpi: client area $size pixels (found ${width}x$height)" \
+        [ "$width" -eq "$board_client_width" -a "$height" -eq "$board_client_height" ]
     if ! wait_for 60 board_painted; then
         fail "$dpi dpi: the board's frame on the screen where the client area puts it"
     else
@@ -115,14 +121,14 @@ check_density() {
     done
     check "$dpi dpi: the frame's edges are single screen pixels" $frame_ok
     local colours
-    colours=$(import -window root -crop "500x500+$((client_x + 225 + 216))+$((client_y + 169))" \
-        +repage -depth 8 png:- 2>/dev/null | convert - -unique-colors -depth 8 txt:- 2>/dev/null |
+    colours=$(import -window root \
+        -crop "${cells_size}x$cells_size+$((client_x + cells_left))+$((client_y + cells_top))" +repage -depth 8 png:- 2>/dev/null | convert - -unique-colors -depth 8 txt:- 2>/dev/null |
         { grep -o '#[0-9A-Fa-f]\{6\}' || true; } |
         sort | tr '\n' ' ')
     check "$dpi dpi: the cells show only the board's colours (found $colours)" \
         [ "$colours" = "#000000 #FFFFFF " ]
     local x y
-    x=$(cell_centre_x 3) y=$(cell_centre_y 4)
+    x=$(board_cell_x 3) y=$(board_cell_y 4)
     xdotool mousemove $((client_x + x)) $((client_y + y)) click 1
     if wait_for 60 has_colour "$x" "$y" "#FFC000"; then
         pass "$dpi dpi: a press fills the cell under the pointer"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks the Asyncify list (asyncify-only.json) against the program as it is linked: the linker
-launcher of the check program, it runs the link command it is given at -O1 and fails when
-Binaryen reports a name of the list that matches no function of the program.
+"""Checks the Asyncify list (the port's and the program's asyncify-only.json, joined by the build)
+against the program as it is linked: the linker launcher of the check program, it runs the link
+command it is given at -O1 and fails when Binaryen reports a name of the list that matches no
+function of the program.
 
 Why -O1: at -Oz Binaryen's inliner has merged small functions into their callers before Asyncify
 reads the list, so a name that is right can match nothing there; at -O1 every function the
@@ -47,8 +48,8 @@ def main():
                 os.remove(path)
     sys.stderr.write(
         "check_asyncify_list.py: the Asyncify list names functions the program does not have "
-        f"({len(unmatched)} above); rename them in asyncify-only.json as they are named in the "
-        "code\n")
+        f"({len(unmatched)} above); rename them in asyncify-only.json (the port's or the "
+        "program's) as they are named in the code\n")
     return 1
 
 
