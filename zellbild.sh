@@ -67,7 +67,7 @@ run)
     exec build/release/app/zellbild
     ;;
 test)
-    need_packages "${build_packages[@]}" "${windows_packages[@]}" python3 clang-format \
+    need_packages "${build_packages[@]}" "${windows_packages[@]}" python3 clang-format black flake8 \
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
         xvfb xauth xdotool x11-utils imagemagick binutils-mingw-w64-i686 wine wine64 icoutils \
         openbox weston qt6-wayland at-spi2-core dbus python3-pyatspi \

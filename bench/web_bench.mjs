@@ -1,11 +1,11 @@
 // Measures the page: size and gzip size of the single file, navigation to the first painted board
 // (median of fresh page loads) and a press to its pixels on the canvas (median of presses), in
 // headless Chromium. Usage: node bench/web_bench.mjs build/web/zellbild.html [runs]
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { dirname, join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { gzipSync } from 'node:zlib';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {dirname, join, resolve} from 'node:path';
+import {pathToFileURL} from 'node:url';
+import {gzipSync} from 'node:zlib';
 
 const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
@@ -22,7 +22,8 @@ const median = (values) => {
 
 const bytes = readFileSync(file);
 const gzipped = gzipSync(bytes, { level: 9 });
-console.log(`single file: ${(bytes.length / 1024).toFixed(1)} KB, gzip ${(gzipped.length / 1024).toFixed(1)} KB (goal <= 300 KB)`);
+console.log(`single file: ${(bytes.length / 1024).toFixed(1)} KB, gzip ${
+    (gzipped.length / 1024).toFixed(1)} KB (goal <= 300 KB)`);
 
 // Notes the first time the board's canvas shows pixels, one animation frame later (when the
 // browser presents them), in milliseconds from the start of the navigation.
@@ -54,7 +55,8 @@ try {
     firstBoard.push(await page.evaluate(() => window.zellbildFrames[0].shown));
     await page.close();
   }
-  console.log(`navigation to first painted board: median ${median(firstBoard).toFixed(0)} ms over ${runs} loads (goal <= 300 ms)`);
+  console.log(`navigation to first painted board: median ${median(firstBoard).toFixed(0)} ms over ${
+      runs} loads (goal <= 300 ms)`);
 
   const page = await browser.newPage();
   await page.setViewport({ width: 1100, height: 800 });
@@ -73,14 +75,16 @@ try {
     // Left presses on cells of the middle rows, away from the clues; each changes its cell.
     const column = press % 10;
     const row = 3 + (Math.floor(press / 10) % 5);
-    await page.mouse.click(canvas.x + cellLeft + cellPitch * (column + 0.5), canvas.y + cellTop + cellPitch * (row + 0.5));
+    await page.mouse.click(
+        canvas.x + cellLeft + cellPitch * (column + 0.5), canvas.y + cellTop + cellPitch * (row + 0.5));
     await page.waitForFunction((n) => window.zellbildFrames.length > n, { timeout: 10000 }, seen);
     const [pressed, frame] = await page.evaluate(() => [window.zellbildPresses.at(-1), window.zellbildFrames.at(-1)]);
     toDrawn.push(frame.drawn - pressed);
     toShown.push(frame.shown - pressed);
     if (await page.$('dialog[open]')) await page.click('dialog[open] .zb-dialog-button');
   }
-  console.log(`press to pixels on the canvas: median ${median(toDrawn).toFixed(1)} ms, to the next frame ${median(toShown).toFixed(1)} ms, over ${toDrawn.length} presses (goal <= 16 ms)`);
+  console.log(`press to pixels on the canvas: median ${median(toDrawn).toFixed(1)} ms, to the next frame ${
+      median(toShown).toFixed(1)} ms, over ${toDrawn.length} presses (goal <= 16 ms)`);
 } finally {
   await browser.close();
 }

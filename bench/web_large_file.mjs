@@ -3,12 +3,10 @@
 // ZELLBILD_BROWSER names (chromium or firefox): from the chosen file reaching the page (its input's
 // change event) to the loaded game or the error box. Usage:
 //   node bench/web_large_file.mjs build/web/zellbild.html [runs]
-import { closeSync, ftruncateSync, openSync, writeSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import {
-  closeMessageBox, emptyColumns, engine, launchBrowser, loadThroughChooser, openGame, pictureOne, removeFolder,
-  savedGame, tempFolder,
-} from '../tests/web/support.mjs';
+import {closeSync, ftruncateSync, openSync, writeSync} from 'node:fs';
+import {join, resolve} from 'node:path';
+
+import {closeMessageBox, emptyColumns, engine, launchBrowser, loadThroughChooser, openGame, pictureOne, removeFolder, savedGame, tempFolder,} from '../tests/web/support.mjs';
 
 const file = resolve(process.argv[2] || 'build/web/zellbild.html');
 const runs = Math.min(Number(process.argv[3] || 5), 20);
@@ -43,15 +41,17 @@ try {
         await loadThroughChooser(page, path);
         const answered = await page.waitForFunction(() => {
           const answer = document.querySelector('dialog[open]') !== null ||
-            document.querySelector('[data-name="L39"]').textContent === 'Züge 37';
+              document.querySelector('[data-name="L39"]').textContent === 'Züge 37';
           return answer && performance.now() - window.zellbildChosen.at(-1);
         }, { timeout: 600000, polling: 'raf' });
         times.push(await answered.jsonValue());
         if (await page.$('dialog[open]')) await closeMessageBox(page);
       }
       const what = withGame ? 'a game, then NUL bytes' : 'NUL bytes only';
-      console.log(`${engine}: ${(size / 1e9).toFixed(1)} GB (${what}): answered after median ` +
-        `${median(times).toFixed(0)} ms, slowest ${Math.max(...times).toFixed(0)} ms, over ${runs} loads (goal < 1000 ms)`);
+      console.log(
+          `${engine}: ${(size / 1e9).toFixed(1)} GB (${what}): answered after median ` +
+          `${median(times).toFixed(0)} ms, slowest ${Math.max(...times).toFixed(0)} ms, over ${
+              runs} loads (goal < 1000 ms)`);
       removeFolder(path);
     }
   }

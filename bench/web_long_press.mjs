@@ -2,9 +2,10 @@
 // browser tests' ZELLBILD_BROWSER names (chromium or firefox): from the finger going down (its
 // pointerdown) to the first frame after the canvas shows the mark, against the page's hold time
 // and the engine's frame interval. Usage: node bench/web_long_press.mjs build/web/zellbild.html [runs]
-import { resolve } from 'node:path';
-import { fingersDown, fingersUp, holdMs } from '../tests/web/gestures.mjs';
-import { cellCentre, engine, geometry, launchBrowser, openGame } from '../tests/web/support.mjs';
+import {resolve} from 'node:path';
+
+import {fingersDown, fingersUp, holdMs} from '../tests/web/gestures.mjs';
+import {cellCentre, engine, geometry, launchBrowser, openGame} from '../tests/web/support.mjs';
 
 const file = resolve(process.argv[2] || 'build/web/zellbild.html');
 const runs = Math.min(Number(process.argv[3] || 15), 50);
@@ -30,15 +31,18 @@ try {
       requestAnimationFrame(() => window.zellbildFrames.push({ drawn, shown: performance.now() }));
     }).observe(canvas, { attributes: true, attributeFilter: ['data-frames'] });
   });
-  const frameInterval = await page.evaluate(() => new Promise((done) => {
-    const times = [];
-    const step = (time) => {
-      times.push(time);
-      if (times.length < 61) requestAnimationFrame(step);
-      else done(times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b)[30]);
-    };
-    requestAnimationFrame(step);
-  }));
+  const frameInterval =
+      await page.evaluate(() => new Promise((done) => {
+                            const times = [];
+                            const step = (time) => {
+                              times.push(time);
+                              if (times.length < 61)
+                                requestAnimationFrame(step);
+                              else
+                                done(times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b)[30]);
+                            };
+                            requestAnimationFrame(step);
+                          }));
   const box = await (await page.$('canvas')).boundingBox();
   const scale = box.width / geometry.paintBox.width;
   const toDrawn = [];
@@ -56,10 +60,11 @@ try {
     toShown.push(frame.shown - down);
   }
   const shown = median(toShown);
-  console.log(`${engine}: long press to the mark on the canvas: median ${median(toDrawn).toFixed(1)} ms, ` +
-    `to the frame showing it ${shown.toFixed(1)} ms, over ${runs} presses; hold time ${holdMs} ms, ` +
-    `frame ${frameInterval.toFixed(1)} ms (goal <= ${(holdMs + frameInterval).toFixed(1)} ms: ` +
-    `${shown <= holdMs + frameInterval ? 'met' : 'missed'})`);
+  console.log(
+      `${engine}: long press to the mark on the canvas: median ${median(toDrawn).toFixed(1)} ms, ` +
+      `to the frame showing it ${shown.toFixed(1)} ms, over ${runs} presses; hold time ${holdMs} ms, ` +
+      `frame ${frameInterval.toFixed(1)} ms (goal <= ${(holdMs + frameInterval).toFixed(1)} ms: ` +
+      `${shown <= holdMs + frameInterval ? 'met' : 'missed'})`);
   await page.close();
 } finally {
   await browser.close();

@@ -4,24 +4,30 @@
 // The server compresses what it sends with gzip where the browser accepts it, as a web server
 // set up for a site does; ZELLBILD_NO_COMPRESSION=1 serves the files as they are.
 // Usage: node bench/web/lighthouse.mjs SITE_FOLDER [runs]
-import { existsSync, readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, resolve } from 'node:path';
-import { gzipSync } from 'node:zlib';
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
+import {existsSync, readFileSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {extname, join, resolve} from 'node:path';
+import {gzipSync} from 'node:zlib';
 
 const folder = resolve(process.argv[2] || 'build/web/site');
 const runs = Number(process.argv[3] || 5);
 const compress = process.env.ZELLBILD_NO_COMPRESSION !== '1';
 
-const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.txt': 'text/plain; charset=utf-8' };
+const contentTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8'
+};
 const compressible = new Set(['.html', '.js', '.wasm', '.webmanifest', '.txt']);
 
 const server = createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') || 'index.html';
+  const name =
+      decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') || 'index.html';
   const path = join(folder, name);
   if (name.includes('..') || !existsSync(path)) {
     response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
@@ -50,7 +56,10 @@ const chrome = await chromeLauncher.launch({
   chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu'],
 });
 const scores = {};
-const metrics = { 'largest-contentful-paint': [], 'total-blocking-time': [] };
+const metrics = {
+  'largest-contentful-paint': [],
+  'total-blocking-time': []
+};
 // Lighthouse's measure of the machine's speed: its simulated phone is this machine four times
 // slower, so on a slow or busy machine the times grow with it (a typical desktop scores 1000 and
 // more).
@@ -81,7 +90,8 @@ try {
 }
 
 const { version } = JSON.parse(readFileSync(new URL('./node_modules/lighthouse/package.json', import.meta.url)));
-console.log(`Lighthouse ${version} on ${url} (${compress ? 'gzip' : 'uncompressed'}), mobile defaults, median of ${runs} runs:`);
+console.log(`Lighthouse ${version} on ${url} (${compress ? 'gzip' : 'uncompressed'}), mobile defaults, median of ${
+    runs} runs:`);
 for (const [id, values] of Object.entries(scores)) {
   console.log(`  ${id.padEnd(16)} ${median(values)}   (runs: ${values.join(' ')})`);
 }

@@ -26,8 +26,10 @@ sys.stderr.write(os.environ.get("STAND_IN_REPORT", ""))
 sys.exit(int(os.environ.get("STAND_IN_EXIT", "0")))
 """
 
-UNMATCHED = ("warning: Asyncify onlylist contained a non-matching pattern: "
-             "uzellbild::Tfrotor::Gone* (uzellbild::Tfrotor::Gone*)\n")
+UNMATCHED = (
+    "warning: Asyncify onlylist contained a non-matching pattern: "
+    "uzellbild::Tfrotor::Gone* (uzellbild::Tfrotor::Gone*)\n"
+)
 
 
 class CheckAsyncifyListTest(unittest.TestCase):
@@ -41,7 +43,11 @@ class CheckAsyncifyListTest(unittest.TestCase):
         environment = dict(os.environ, STAND_IN_REPORT=report, STAND_IN_EXIT=str(exit_code))
         result = subprocess.run(
             [sys.executable, CHECKER, sys.executable, stand_in, "-Oz", "-o", output],
-            env=environment, capture_output=True, text=True, check=False)
+            env=environment,
+            capture_output=True,
+            text=True,
+            check=False,
+        )
         with open(output + ".arguments", encoding="utf-8") as recorded:
             arguments = recorded.read().split("\n")
         kept = [os.path.exists(output), os.path.exists(os.path.join(folder, "check.wasm"))]
@@ -53,8 +59,13 @@ class CheckAsyncifyListTest(unittest.TestCase):
             ("every name matches", "", 0, 0, [True, True]),
             ("another warning is no fault", "warning: something else\n", 0, 0, [True, True]),
             ("a name matches nothing", UNMATCHED, 0, 1, [False, False]),
-            ("two names match nothing", UNMATCHED + UNMATCHED.replace("Gone", "Lost"), 0, 1,
-             [False, False]),
+            (
+                "two names match nothing",
+                UNMATCHED + UNMATCHED.replace("Gone", "Lost"),
+                0,
+                1,
+                [False, False],
+            ),
             ("the link itself fails", "error: undefined symbol\n", 3, 3, [True, True]),
         ]
         for name, report, link_exit, expected_exit, expected_kept in cases:

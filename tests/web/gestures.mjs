@@ -2,7 +2,7 @@
 // two-finger tap, drag) and a pen (tip and barrel button), each through the engine's own input
 // emulation: the DevTools protocol's touch and pen events in Chromium, WebDriver BiDi's pointer
 // actions in Firefox (which has no pen among them).
-import { engine } from './support.mjs';
+import {engine} from './support.mjs';
 
 // The page's long-press time (web_page_pointer.js).
 export const holdMs = 400;
@@ -22,9 +22,7 @@ async function bidiActions(page, actions) {
 
 // ---- Fingers. A finger is { id, x, y }; each event names the fingers it changes.
 
-function touchPoint(finger) {
-  return { x: finger.x, y: finger.y, id: finger.id, radiusX: 1, radiusY: 1, force: 0.5 };
-}
+function touchPoint(finger) { return { x: finger.x, y: finger.y, id: finger.id, radiusX: 1, radiusY: 1, force: 0.5 }; }
 
 function fingerSource(finger, actions) {
   return { type: 'pointer', id: `finger${finger.id}`, parameters: { pointerType: 'touch' }, actions };
@@ -35,10 +33,10 @@ export async function fingersDown(page, fingers) {
   if (engine === 'firefox') {
     // One action list a finger; a finger waits while those before it go down.
     await bidiActions(page, fingers.map((finger, index) => fingerSource(finger, [
-      ...Array(2 * index).fill({ type: 'pause', duration: 0 }),
-      { type: 'pointerMove', x: Math.round(finger.x), y: Math.round(finger.y) },
-      { type: 'pointerDown', button: 0 },
-    ])));
+                                          ...Array(2 * index).fill({ type: 'pause', duration: 0 }),
+                                          { type: 'pointerMove', x: Math.round(finger.x), y: Math.round(finger.y) },
+                                          { type: 'pointerDown', button: 0 },
+                                        ])));
     return;
   }
   for (const finger of fingers) {
@@ -55,7 +53,8 @@ export async function moveFinger(page, fingers, dx, dy) {
     first.x = start.x + (dx * step) / steps;
     first.y = start.y + (dy * step) / steps;
     if (engine === 'firefox') {
-      await bidiActions(page, [fingerSource(first, [{ type: 'pointerMove', x: Math.round(first.x), y: Math.round(first.y) }])]);
+      await bidiActions(
+          page, [fingerSource(first, [{ type: 'pointerMove', x: Math.round(first.x), y: Math.round(first.y) }])]);
     } else {
       await cdp(page, 'Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [touchPoint(first)] });
     }
@@ -66,9 +65,9 @@ export async function moveFinger(page, fingers, dx, dy) {
 export async function fingersUp(page, fingers) {
   if (engine === 'firefox') {
     await bidiActions(page, fingers.map((finger, index) => fingerSource(finger, [
-      ...Array(index).fill({ type: 'pause', duration: 0 }),
-      { type: 'pointerUp', button: 0 },
-    ])));
+                                          ...Array(index).fill({ type: 'pause', duration: 0 }),
+                                          { type: 'pointerUp', button: 0 },
+                                        ])));
     return;
   }
   for (const finger of fingers) {
@@ -95,7 +94,10 @@ export async function penPress(page, point, button, moveBy = null) {
 
 // The primary press: a click, a tap, the pen's tip. A tap's finger lifts 5 pixels further on
 // (less than the page's 8), by `nudge`, so the test sees the press land where it went down.
-export async function primary(page, input, point, nudge = { x: 0, y: 0 }) {
+export async function primary(page, input, point, nudge = {
+  x: 0,
+  y: 0
+}) {
   if (input === 'mouse') {
     await page.mouse.click(point.x, point.y);
   } else if (input === 'pen') {
@@ -147,4 +149,4 @@ export async function drag(page, input, point) {
   }
 }
 
-export { sleep };
+export {sleep};

@@ -2,18 +2,20 @@
 // engine's real key input: the board cursor's keys, what they leave to the buttons and the rules
 // memo, and a game solved with the keyboard alone, against the desktop program's presses.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
-import { describe, it } from 'node:test';
-import {
-  boardPixels, browserForTests, boardCellColour, boardMatchesDesktop, cellArea, cellCentre, component,
-  differencesFromDesktop, differingPixels, emptyColumns, engine, frames, frozenEpochMs, geometry, gridCellName, gridState,
-  loadThroughChooser, movesLabel, openGame, pictureOne, pressBoard, pressKey, programSettled, reference, referenceBoard,
-  savedGame, stateOfColour, waitForCursor, waitForMessageBox, webDir, writeGame,
-} from './support.mjs';
+import {join} from 'node:path';
+import {describe, it} from 'node:test';
+
+import {boardCellColour, boardMatchesDesktop, boardPixels, browserForTests, cellArea, cellCentre, component, differencesFromDesktop, differingPixels, emptyColumns, engine, frames, frozenEpochMs, geometry, gridCellName, gridState, loadThroughChooser, movesLabel, openGame, pictureOne, pressBoard, pressKey, programSettled, reference, referenceBoard, savedGame, stateOfColour, waitForCursor, waitForMessageBox, webDir, writeGame,} from './support.mjs';
 
 // A fresh game of picture 1 and one with 37 moves played.
-const freshGame = savedGame({ moves: 0, elapsed: ' 0.00000000000000E+0000', solution: pictureOne, player: emptyColumns });
-const playedGame = savedGame({ moves: 37, elapsed: ' 1.23000000000000E-0002', solution: pictureOne, player: ['0010000000', '0111000000', ...Array(8).fill('0000000000')] });
+const freshGame =
+    savedGame({ moves: 0, elapsed: ' 0.00000000000000E+0000', solution: pictureOne, player: emptyColumns });
+const playedGame = savedGame({
+  moves: 37,
+  elapsed: ' 1.23000000000000E-0002',
+  solution: pictureOne,
+  player: ['0010000000', '0111000000', ...Array(8).fill('0000000000')]
+});
 
 const url = () => 'file://' + join(webDir, 'zellbild.html');
 
@@ -47,17 +49,44 @@ describe('the board by keyboard', () => {
     { name: 'the first arrow shows the cursor on (1, 1)', keys: ['ArrowDown'], cursor: [1, 1] },
     { name: 'left and up stop at the edges', keys: ['ArrowLeft', 'ArrowUp', 'ArrowRight'], cursor: [2, 1] },
     { name: 'down moves one row', keys: ['ArrowDown'], cursor: [2, 2] },
-    { name: 'End goes to the last column and right stops there', keys: ['End', 'ArrowRight', 'ArrowDown'], cursor: [10, 3] },
-    { name: 'Page Down goes to the last row and down stops there', keys: ['PageDown', 'ArrowDown', 'ArrowLeft'], cursor: [9, 10] },
+    {
+      name: 'End goes to the last column and right stops there',
+      keys: ['End', 'ArrowRight', 'ArrowDown'],
+      cursor: [10, 3]
+    },
+    {
+      name: 'Page Down goes to the last row and down stops there',
+      keys: ['PageDown', 'ArrowDown', 'ArrowLeft'],
+      cursor: [9, 10]
+    },
     { name: 'Home goes to the first column', keys: ['Home'], cursor: [1, 10] },
     { name: 'Page Up goes to the first row', keys: ['PageUp'], cursor: [1, 1] },
     { name: 'Space fills an empty cell', keys: [' '], cursor: [1, 1], press: 'left', state: 'gefüllt' },
     { name: 'Shift+Space clears a filled cell', keys: ['Shift+ '], cursor: [1, 1], press: 'right', state: 'leer' },
     { name: 'Shift+Space marks an empty cell', keys: ['Shift+ '], cursor: [1, 1], press: 'right', state: 'markiert' },
     { name: 'Space clears a marked cell', keys: [' '], cursor: [1, 1], press: 'left', state: 'leer' },
-    { name: 'the context-menu key marks an empty cell', keys: ['ArrowRight', 'ContextMenu'], cursor: [2, 1], press: 'right', state: 'markiert', engines: ['chromium'] },
-    { name: 'Shift+F10 marks an empty cell', keys: ['Home', 'ArrowRight', 'ArrowRight', 'Shift+F10'], cursor: [3, 1], press: 'right', state: 'markiert' },
-    { name: 'Space fills a cell of the picture', keys: ['ArrowDown', ' '], cursor: [3, 2], press: 'left', state: 'gefüllt' },
+    {
+      name: 'the context-menu key marks an empty cell',
+      keys: ['ArrowRight', 'ContextMenu'],
+      cursor: [2, 1],
+      press: 'right',
+      state: 'markiert',
+      engines: ['chromium']
+    },
+    {
+      name: 'Shift+F10 marks an empty cell',
+      keys: ['Home', 'ArrowRight', 'ArrowRight', 'Shift+F10'],
+      cursor: [3, 1],
+      press: 'right',
+      state: 'markiert'
+    },
+    {
+      name: 'Space fills a cell of the picture',
+      keys: ['ArrowDown', ' '],
+      cursor: [3, 2],
+      press: 'left',
+      state: 'gefüllt'
+    },
   ].filter((step) => !step.engines || step.engines.includes(engine));
 
   it('moves the cursor and presses cells as the mouse does', async () => {
@@ -72,23 +101,35 @@ describe('the board by keyboard', () => {
           const { x, y } = cellCentre(...step.cursor);
           presses.push('--press', step.press, x, y);
           const desktop = reference('--now', frozenEpochMs, '--load', path, ...presses);
-          await page.waitForFunction((m) => document.querySelector('[data-name="L39"]').textContent === m, { timeout: 20000 }, desktop.moves).catch(() => {});
+          await page
+              .waitForFunction(
+                  (m) => document.querySelector('[data-name="L39"]').textContent === m, { timeout: 20000 },
+                  desktop.moves)
+              .catch(() => {});
           assert.equal(await movesLabel(page), desktop.moves, step.name);
           assert.notEqual(desktop.moves, movesBefore, `${step.name}: a press is a move`);
         }
         const state = await gridState(page);
-        assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus: 'grid', cursor: step.cursor }, step.name);
+        assert.deepEqual(
+            { focus: state.focus, cursor: state.cursor }, { focus: 'grid', cursor: step.cursor }, step.name);
         const desktop = referenceBoard(session.folder, '--load', path, ...presses);
         // The board is the desktop's; the cursor's frame, drawn inside its cell, is the difference.
         const differences = await differencesFromDesktop(page, pictureOne, desktop);
         const area = cellArea(...step.cursor);
         assert.ok(differences.length > 0, `${step.name}: the cursor's frame is drawn`);
-        assert.deepEqual(differences.filter(({ x, y }) => x < area.left || x >= area.right || y < area.top || y >= area.bottom), [], `${step.name}: nothing changes outside the cursor's cell`);
+        assert.deepEqual(
+            differences.filter(({ x, y }) => x < area.left || x >= area.right || y < area.top || y >= area.bottom), [],
+            `${step.name}: nothing changes outside the cursor's cell`);
         if (step.press) {
-          assert.equal(stateOfColour(boardCellColour(desktop.board.rgb, ...step.cursor)), step.state, `${step.name} (desktop)`);
+          assert.equal(
+              stateOfColour(boardCellColour(desktop.board.rgb, ...step.cursor)), step.state, `${step.name} (desktop)`);
           const name = `Zeile ${step.cursor[1]}, Spalte ${step.cursor[0]}, ${step.state}`;
           assert.equal(await gridCellName(page, ...step.cursor), name, step.name);
-          await page.waitForFunction((words) => document.querySelector('.zb-grid-news').textContent.replace(/\u00a0$/, '') === words, { timeout: 20000 }, name).catch(() => {});
+          await page
+              .waitForFunction(
+                  (words) => document.querySelector('.zb-grid-news').textContent.replace(/\u00a0$/, '') === words,
+                  { timeout: 20000 }, name)
+              .catch(() => {});
           assert.equal((await gridState(page)).news, name, `${step.name}: the new state is said`);
         }
       }
@@ -98,32 +139,40 @@ describe('the board by keyboard', () => {
     }
   });
 
-  it('shows the cursor on the cell the last press went to, and a mouse press hides it and gives the focus back', async () => {
-    const { page, path } = await openWithGame('mouse.zbd', freshGame);
-    try {
-      const first = cellCentre(4, 7);
-      await pressBoard(page, first.x, first.y, 'left');
-      await page.focus('[data-name="D2"]');
-      await pressKey(page, 'ArrowUp');
-      await waitForCursor(page, [4, 7]);
-      assert.deepEqual(await gridState(page), { focus: 'grid', cursor: [4, 7], news: 'Zeile 7, Spalte 4, gefüllt' });
-      const second = cellCentre(6, 6);
-      await pressBoard(page, second.x, second.y, 'right');
-      await waitForCursor(page, null);
-      const state = await gridState(page);
-      assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus: 'D2', cursor: null });
-      // The board is the desktop's to the pixel: no frame is left.
-      const desktop = referenceBoard(session.folder, '--load', path, '--press', 'left', first.x, first.y, '--press', 'right', second.x, second.y);
-      assert.equal(await movesLabel(page), desktop.moves);
-      await boardMatchesDesktop(page, pictureOne, desktop);
-    } finally {
-      await page.close();
-    }
-  });
+  it('shows the cursor on the cell the last press went to, and a mouse press hides it and gives the focus back',
+     async () => {
+       const { page, path } = await openWithGame('mouse.zbd', freshGame);
+       try {
+         const first = cellCentre(4, 7);
+         await pressBoard(page, first.x, first.y, 'left');
+         await page.focus('[data-name="D2"]');
+         await pressKey(page, 'ArrowUp');
+         await waitForCursor(page, [4, 7]);
+         assert.deepEqual(await gridState(page), { focus: 'grid', cursor: [4, 7], news: 'Zeile 7, Spalte 4, gefüllt' });
+         const second = cellCentre(6, 6);
+         await pressBoard(page, second.x, second.y, 'right');
+         await waitForCursor(page, null);
+         const state = await gridState(page);
+         assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus: 'D2', cursor: null });
+         // The board is the desktop's to the pixel: no frame is left.
+         const desktop = referenceBoard(
+             session.folder, '--load', path, '--press', 'left', first.x, first.y, '--press', 'right', second.x,
+             second.y);
+         assert.equal(await movesLabel(page), desktop.moves);
+         await boardMatchesDesktop(page, pictureOne, desktop);
+       } finally {
+         await page.close();
+       }
+     });
 
   const leaving = [
     { name: 'Tab leaves the board to "Neues Spiel"', key: 'Tab', shift: false, focus: 'D8' },
-    { name: 'Shift+Tab leaves the board to the last control of the tab order', key: 'Tab', shift: true, focus: 'Button2' },
+    {
+      name: 'Shift+Tab leaves the board to the last control of the tab order',
+      key: 'Tab',
+      shift: true,
+      focus: 'Button2'
+    },
   ];
   for (const step of leaving) {
     it(`${step.name} and hides the cursor`, async () => {
@@ -151,7 +200,10 @@ describe('the board by keyboard', () => {
       const before = await frames(page);
       await pressKey(page, 'Enter');
       await page.waitForFunction((n) => Number(document.querySelector('canvas').dataset.frames) > n, {}, before);
-      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 20000 }).catch(() => {});
+      await page
+          .waitForFunction(
+              () => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 20000 })
+          .catch(() => {});
       assert.equal(await movesLabel(page), 'Züge 0');
       assert.ok(await page.$('dialog[open]') === null);
     } finally {
@@ -179,7 +231,10 @@ describe('the board by keyboard', () => {
       const before = await frames(page);
       await pressKey(page, ' ');
       await page.waitForFunction((n) => Number(document.querySelector('canvas').dataset.frames) > n, {}, before);
-      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 20000 }).catch(() => {});
+      await page
+          .waitForFunction(
+              () => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 20000 })
+          .catch(() => {});
       assert.equal(await movesLabel(page), 'Züge 0', '"Neues Spiel" was pressed');
       const state = await gridState(page);
       assert.deepEqual({ focus: state.focus, cursor: state.cursor }, { focus: 'D8', cursor: null });
@@ -216,12 +271,16 @@ describe('the board by keyboard', () => {
       await pressKey(page, 'ArrowDown');
       await waitForCursor(page, [1, 1]);
       assert.deepEqual((await gridState(page)).cursor, [1, 1]);
-      assert.deepEqual(differingPixels(await boardPixels(page), shown, geometry.paintBox.width, geometry.paintBox.height, [cellArea(1, 1)]), [], 'the game stays as it was');
+      assert.deepEqual(
+          differingPixels(
+              await boardPixels(page), shown, geometry.paintBox.width, geometry.paintBox.height, [cellArea(1, 1)]),
+          [], 'the game stays as it was');
       assert.equal(await page.$('dialog[open]'), null);
       assert.equal(await movesLabel(page), 'Züge 37');
       assert.equal(await page.$eval('[data-name="p7M6"]', (element) => element.value), memo);
       await pressKey(page, 'Enter');
-      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 20000 });
+      await page.waitForFunction(
+          () => document.querySelector('[data-name="L39"]').textContent === 'Züge 0', { timeout: 20000 });
       assert.notEqual(await page.$('.zb-window'), null);
       assert.deepEqual(page.zellbildErrors, []);
     } finally {
@@ -236,12 +295,17 @@ describe('the board by keyboard', () => {
       await page.$eval('[data-name="p7M6"]', (memo) => memo.setSelectionRange(0, 0));
       const caret = () => page.$eval('[data-name="p7M6"]', (memo) => memo.selectionStart);
       await pressKey(page, 'ArrowDown');
-      await page.waitForFunction(() => document.querySelector('[data-name="p7M6"]').selectionStart > 0, { timeout: 20000 }).catch(() => {});
+      await page
+          .waitForFunction(() => document.querySelector('[data-name="p7M6"]').selectionStart > 0, { timeout: 20000 })
+          .catch(() => {});
       const down = await caret();
       assert.ok(down > 0, 'the caret went down a line');
       await pressKey(page, 'ArrowRight');
       await pressKey(page, 'End');
-      await page.waitForFunction((at) => document.querySelector('[data-name="p7M6"]').selectionStart > at + 1, { timeout: 20000 }, down).catch(() => {});
+      await page
+          .waitForFunction(
+              (at) => document.querySelector('[data-name="p7M6"]').selectionStart > at + 1, { timeout: 20000 }, down)
+          .catch(() => {});
       assert.ok(await caret() > down + 1, 'Right and End move the caret');
       // Anything the program did with those keys is done once it waits for the next event.
       await pressKey(page, 'Home');
@@ -273,8 +337,13 @@ describe('the board by keyboard', () => {
       }, { timeout: 20000 }, cell);
       await pressKey(page, 'ArrowDown');
       await pressKey(page, ' ');
-      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 1', { timeout: 20000 });
-      await page.waitForFunction(() => document.querySelector('.zb-grid-news').textContent.startsWith('Zeile 1, Spalte 1'), { timeout: 20000 }).catch(() => {});
+      await page.waitForFunction(
+          () => document.querySelector('[data-name="L39"]').textContent === 'Züge 1', { timeout: 20000 });
+      await page
+          .waitForFunction(
+              () => document.querySelector('.zb-grid-news').textContent.startsWith('Zeile 1, Spalte 1'),
+              { timeout: 20000 })
+          .catch(() => {});
       assert.equal(await revealed(), false, 'the board is back');
       assert.deepEqual(await gridState(page), { focus: 'grid', cursor: [1, 1], news: 'Zeile 1, Spalte 1, gefüllt' });
       assert.deepEqual(page.zellbildErrors, []);

@@ -4,18 +4,18 @@
 // way through an update. Other versions are the same build made into pages again by make_pages.py
 // with another version (and, where a test needs it, another script).
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { describe, it } from 'node:test';
-import {
-  browserForTests, cellCentre, cellColour, movesLabel, openGame, pressBoard, serveSite, webDir,
-} from './support.mjs';
+import {execFileSync} from 'node:child_process';
+import {appendFileSync, cpSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {describe, it} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import {browserForTests, cellCentre, cellColour, movesLabel, openGame, pressBoard, serveSite, webDir,} from './support.mjs';
 
 // Chromium's own view of the manifest is asked for over its DevTools protocol, which Firefox has not.
 const chromium = (process.env.ZELLBILD_BROWSER || 'chromium') === 'chromium';
-const makePages = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'platform', 'ports', 'web', 'make_pages.py');
+const makePages =
+    join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'platform', 'ports', 'web', 'make_pages.py');
 const FILLED = [255, 192, 0];
 
 const session = browserForTests();
@@ -53,22 +53,23 @@ function filesKept(site) {
 
 // Waits until the cache of the given name holds every one of the worker's files.
 async function waitForWholeCache(page, name, count) {
-  await page.waitForFunction(async (expected, files) => await caches.has(expected) &&
-    (await (await caches.open(expected)).keys()).length === files, { timeout: 20000, polling: 100 }, name, count);
+  await page.waitForFunction(
+      async (expected, files) =>
+          await caches.has(expected) && (await (await caches.open(expected)).keys()).length === files,
+      { timeout: 20000, polling: 100 }, name, count);
 }
 
 function cacheNameOf(site) {
   return /var CACHE_NAME = '([^']+)'/.exec(readFileSync(join(site, 'service-worker.js'), 'utf8'))[1];
 }
 
-function cacheNames(page) {
-  return page.evaluate(() => caches.keys());
-}
+function cacheNames(page) { return page.evaluate(() => caches.keys()); }
 
 // Waits until the page is in the hands of a service worker whose cache is the given one.
 async function waitForOfflineCopy(page, name) {
-  await page.waitForFunction(async (expected) => navigator.serviceWorker.controller !== null &&
-    (await caches.keys()).includes(expected), { timeout: 20000, polling: 100 }, name);
+  await page.waitForFunction(
+      async (expected) => navigator.serviceWorker.controller !== null && (await caches.keys()).includes(expected),
+      { timeout: 20000, polling: 100 }, name);
 }
 
 // Asks the browser to look for a new worker now and waits for the end of its install: 'waiting'
@@ -81,7 +82,9 @@ function updateWorker(page) {
     if (worker) {
       await new Promise((done) => {
         const settled = () => ['installed', 'activating', 'activated', 'redundant'].includes(worker.state);
-        worker.addEventListener('statechange', () => { if (settled()) done(); });
+        worker.addEventListener('statechange', () => {
+          if (settled()) done();
+        });
         if (settled()) done();
       });
     }
@@ -146,11 +149,13 @@ describe('the site as an installable app', () => {
       assert.match(manifest.description, /[äöüß]/, 'the description is German');
       const icons = [];
       for (const icon of manifest.icons) {
-        const bytes = Buffer.from(await page.evaluate(async (url) => [...new Uint8Array(await (await fetch(url)).arrayBuffer())],
-          new URL(icon.src, manifestUrl).href));
+        const bytes = Buffer.from(await page.evaluate(
+            async (url) => [...new Uint8Array(await (await fetch(url)).arrayBuffer())],
+            new URL(icon.src, manifestUrl).href));
         icons.push([icon.purpose, icon.sizes, pngSize(bytes).join('x')]);
       }
-      assert.deepEqual(icons, [['any', '192x192', '192x192'], ['any', '512x512', '512x512'], ['maskable', '512x512', '512x512']]);
+      assert.deepEqual(
+          icons, [['any', '192x192', '192x192'], ['any', '512x512', '512x512'], ['maskable', '512x512', '512x512']]);
       if (chromium) {
         // Chromium's own judgement of the manifest; a context of its own counts as incognito,
         // where Chromium installs nothing, which is no fault of the site.
@@ -165,51 +170,52 @@ describe('the site as an installable app', () => {
     }
   });
 
-  it("replaces the old version's cache with a new version's whole, and keeps the old one while a server is half updated", async () => {
-    const first = join(webDir, 'site');
-    const second = siteOfVersion('2.0-test');
-    // The server half way through an update: the new worker, but one file that is not yet its own.
-    const half = join(session.folder, 'half-updated');
-    cpSync(second, half, { recursive: true });
-    appendFileSync(join(half, programOf(half).script), '\n// changed\n');
-    const [firstName, secondName] = [cacheNameOf(first), cacheNameOf(second)];
-    assert.notEqual(firstName, secondName);
-    assert.match(secondName, /^zellbild-2\.0-test-/);
+  it('replaces the old version\'s cache with a new version\'s whole, and keeps the old one while a server is half updated',
+     async () => {
+       const first = join(webDir, 'site');
+       const second = siteOfVersion('2.0-test');
+       // The server half way through an update: the new worker, but one file that is not yet its own.
+       const half = join(session.folder, 'half-updated');
+       cpSync(second, half, { recursive: true });
+       appendFileSync(join(half, programOf(half).script), '\n// changed\n');
+       const [firstName, secondName] = [cacheNameOf(first), cacheNameOf(second)];
+       assert.notEqual(firstName, secondName);
+       assert.match(secondName, /^zellbild-2\.0-test-/);
 
-    const site = await serveSite(first);
-    const context = await session.browser.createBrowserContext();
-    try {
-      let page = await openGame(context, site.url);
-      await waitForOfflineCopy(page, firstName);
+       const site = await serveSite(first);
+       const context = await session.browser.createBrowserContext();
+       try {
+         let page = await openGame(context, site.url);
+         await waitForOfflineCopy(page, firstName);
 
-      site.folder = half;
-      assert.equal(await updateWorker(page), 'none');
-      assert.deepEqual(await cacheNames(page), [firstName]);
+         site.folder = half;
+         assert.equal(await updateWorker(page), 'none');
+         assert.deepEqual(await cacheNames(page), [firstName]);
 
-      site.folder = second;
-      assert.equal(await updateWorker(page), 'waiting');
-      // The open page of the old version keeps its files.
-      assert.deepEqual((await cacheNames(page)).sort(), [firstName, secondName].sort());
-      await page.reload();
-      await boardDrawn(page);
+         site.folder = second;
+         assert.equal(await updateWorker(page), 'waiting');
+         // The open page of the old version keeps its files.
+         assert.deepEqual((await cacheNames(page)).sort(), [firstName, secondName].sort());
+         await page.reload();
+         await boardDrawn(page);
 
-      // Once no page of the old version is open, the new one takes over and the old cache goes.
-      await page.close();
-      page = await openGame(context, site.url);
-      await page.waitForFunction(async (name) => {
-        const names = await caches.keys();
-        return names.length === 1 && names[0] === name;
-      }, { timeout: 20000, polling: 100 }, secondName);
-      await site.stop();
-      await page.setOfflineMode(true);
-      await page.reload();
-      await boardDrawn(page);
-      assert.deepEqual(page.zellbildErrors, []);
-    } finally {
-      await context.close();
-      await site.stop();
-    }
-  });
+         // Once no page of the old version is open, the new one takes over and the old cache goes.
+         await page.close();
+         page = await openGame(context, site.url);
+         await page.waitForFunction(async (name) => {
+           const names = await caches.keys();
+           return names.length === 1 && names[0] === name;
+         }, { timeout: 20000, polling: 100 }, secondName);
+         await site.stop();
+         await page.setOfflineMode(true);
+         await page.reload();
+         await boardDrawn(page);
+         assert.deepEqual(page.zellbildErrors, []);
+       } finally {
+         await context.close();
+         await site.stop();
+       }
+     });
   // The cache lost whole (deleted, or evicted by the browser), or one file of it.
   const losses = [
     { name: 'the cache was deleted', lose: (cache) => caches.delete(cache) },
@@ -253,7 +259,7 @@ describe('the site as an installable app', () => {
     });
   }
 
-  it("never mixes two versions' files from a half-updated server while the cache is gone", async () => {
+  it('never mixes two versions\' files from a half-updated server while the cache is gone', async () => {
     const first = join(webDir, 'site');
     const second = siteOfVersion('3.0-test', { changedScript: true });
     assert.notEqual(programOf(first).script, programOf(second).script);
@@ -279,11 +285,14 @@ describe('the site as an installable app', () => {
         await page.reload();
         // The page asks for its own version's script, which this server lacks, and says so; no
         // script of the other version runs.
-        await page.waitForFunction(() => !document.getElementById('zb-notice').hidden &&
-          /fehlt auf dem Server/.test(document.getElementById('zb-notice').textContent), { timeout: 20000 });
+        await page.waitForFunction(
+            () => !document.getElementById('zb-notice').hidden &&
+                /fehlt auf dem Server/.test(document.getElementById('zb-notice').textContent),
+            { timeout: 20000 });
         const { script } = programOf(step.page);
         assert.equal(await page.$eval('script[src]', (element) => element.getAttribute('src')), script, step.name);
-        assert.match(await page.$eval('#zb-notice', (notice) => notice.textContent), new RegExp(script.replaceAll('.', '\\.')));
+        assert.match(
+            await page.$eval('#zb-notice', (notice) => notice.textContent), new RegExp(script.replaceAll('.', '\\.')));
         assert.equal(await page.$('.zb-window'), null, step.name);
 
         // Once the server is whole again, the page of its version plays.

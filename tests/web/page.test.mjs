@@ -2,15 +2,11 @@
 // loopback server, compared with the design and with the desktop program (the headless port) for
 // the same steps.
 import assert from 'node:assert/strict';
-import { closeSync, ftruncateSync, openSync, readFileSync, writeSync } from 'node:fs';
-import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
-import {
-  browserForTests, boardMatchesDesktop, boardPixels, cellCentre, cellColour, cellLeft, cellPitch, cellTop, clockLabel,
-  closeMessageBox, component, downloadsInto, emptyColumns, frames, frozenEpochMs, geometry, loadThroughChooser,
-  movesLabel, settledWithoutMessageBox, openGame, pictureOne, pressBoard, reference, referenceBoard, removeFolder,
-  savedGame, serveSite, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame, engine,
-} from './support.mjs';
+import {closeSync, ftruncateSync, openSync, readFileSync, writeSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, before, describe, it} from 'node:test';
+
+import {boardMatchesDesktop, boardPixels, browserForTests, cellCentre, cellColour, cellLeft, cellPitch, cellTop, clockLabel, closeMessageBox, component, downloadsInto, emptyColumns, engine, frames, frozenEpochMs, geometry, loadThroughChooser, movesLabel, openGame, pictureOne, pressBoard, reference, referenceBoard, removeFolder, savedGame, serveSite, settledWithoutMessageBox, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame,} from './support.mjs';
 
 const WHITE = [255, 255, 255];
 const FILLED = [255, 192, 0];
@@ -18,22 +14,33 @@ const RED = [255, 0, 0];
 
 // The example game: picture 1, columns 1 to 3 solved, some cells of columns 4 and 5 filled and
 // marked, 37 moves after 0.0123 days.
-const examplePlayer = ['0010000000', '0111000000', '0101111100', '2111211000', '2220000000',
-  ...Array(5).fill('0000000000')];
-const exampleGame = savedGame({ moves: 37, elapsed: ' 1.23000000000000E-0002', solution: pictureOne, player: examplePlayer });
+const examplePlayer =
+    ['0010000000', '0111000000', '0101111100', '2111211000', '2220000000', ...Array(5).fill('0000000000')];
+const exampleGame =
+    savedGame({ moves: 37, elapsed: ' 1.23000000000000E-0002', solution: pictureOne, player: examplePlayer });
 
 // Picture 1 with every cell but (5, 6) filled: one press from solved.
-const almostPlayer = pictureOne.map((column, index) => (index === 4 ? column.slice(0, 5) + '0' + column.slice(6) : column));
-const almostGame = savedGame({ moves: 41, elapsed: ' 1.00000000000000E-0003', solution: pictureOne, player: almostPlayer });
+const almostPlayer =
+    pictureOne.map((column, index) => (index === 4 ? column.slice(0, 5) + '0' + column.slice(6) : column));
+const almostGame =
+    savedGame({ moves: 41, elapsed: ' 1.00000000000000E-0003', solution: pictureOne, player: almostPlayer });
 
 // A fresh game of picture 1 with nothing played and no time gone.
-const freshGame = savedGame({ moves: 0, elapsed: ' 0.00000000000000E+0000', solution: pictureOne, player: emptyColumns });
+const freshGame =
+    savedGame({ moves: 0, elapsed: ' 0.00000000000000E+0000', solution: pictureOne, player: emptyColumns });
 
 // Component positions and sizes of the window design, relative to the client area.
 const design = [
-  ['f_rotor', 0, 0, 1008, 709], ['P2', 0, 0, 225, 709], ['P7', 225, 0, 783, 709],
-  ['Pb1', 225, 0, 783, 709], ['D8', 16, 24, 185, 25], ['D2', 16, 88, 89, 25], ['D3', 112, 88, 89, 25],
-  ['p7M6', 12, 152, 201, 369], ['Button1', 16, 528, 185, 25], ['Button2', 16, 560, 185, 25],
+  ['f_rotor', 0, 0, 1008, 709],
+  ['P2', 0, 0, 225, 709],
+  ['P7', 225, 0, 783, 709],
+  ['Pb1', 225, 0, 783, 709],
+  ['D8', 16, 24, 185, 25],
+  ['D2', 16, 88, 89, 25],
+  ['D3', 112, 88, 89, 25],
+  ['p7M6', 12, 152, 201, 369],
+  ['Button1', 16, 528, 185, 25],
+  ['Button2', 16, 560, 185, 25],
 ];
 // Labels size themselves to their caption from a fixed left edge.
 const labels = [['L39', 18, 64, 14], ['L2', 136, 64, 14], ['L1', 16, 128, 14]];
@@ -63,7 +70,8 @@ for (const source of sources) {
         assert.deepEqual([client.width, client.height], [1008, 709]);
         for (const [name, left, top, width, height] of design) {
           const box = await (await component(page, name)).boundingBox();
-          assert.deepEqual([box.x - client.x, box.y - client.y, box.width, box.height], [left, top, width, height], name);
+          assert.deepEqual(
+              [box.x - client.x, box.y - client.y, box.width, box.height], [left, top, width, height], name);
         }
         for (const [name, left, top, height] of labels) {
           const { box, textWidth } = await page.$eval(`[data-name="${name}"]`, (label) => {
@@ -86,20 +94,27 @@ for (const source of sources) {
         const order = [];
         for (let i = 0; i < 4; ++i) {
           await page.keyboard.press('Tab');
-          order.push(await page.evaluate(() => `${document.activeElement.tagName}:${document.activeElement.dataset.name}`));
+          order.push(
+              await page.evaluate(() => `${document.activeElement.tagName}:${document.activeElement.dataset.name}`));
         }
         assert.deepEqual(order, ['BUTTON:D2', 'BUTTON:D3', 'BUTTON:Button1', 'BUTTON:Button2']);
         // The order is the page's own, with no positive tabindex that would come before the rest
         // of the page; the memo is named by its label "Regeln".
-        assert.deepEqual(await page.$$eval('.zb-client [tabindex]', (all) => all.filter((element) => element.tabIndex > 0).length), 0);
+        assert.deepEqual(
+            await page.$$eval('.zb-client [tabindex]', (all) => all.filter((element) => element.tabIndex > 0).length),
+            0);
         // Puppeteer reads the accessibility tree over Chromium's DevTools protocol only; in
         // Firefox the label that names the memo is checked in the page instead.
         if (engine === 'chromium') {
           const memo = await page.accessibility.snapshot({ root: await component(page, 'p7M6') });
           assert.equal(memo.name, 'Regeln');
         } else {
-          assert.equal(await page.$eval('[data-name="p7M6"]', (memo) => memo.labels?.[0]?.textContent ??
-            document.getElementById(memo.getAttribute('aria-labelledby'))?.textContent), 'Regeln');
+          assert.equal(
+              await page.$eval(
+                  '[data-name="p7M6"]',
+                  (memo) => memo.labels?.[0]?.textContent ??
+                      document.getElementById(memo.getAttribute('aria-labelledby'))?.textContent),
+              'Regeln');
         }
         assert.equal(await movesLabel(page), 'Züge 0');
         // The rules memo takes typing (nothing reads it), and Tab passes it by.
@@ -132,7 +147,10 @@ for (const source of sources) {
       const game = writeGame(session.folder, 'to-save.zbd', exampleGame);
       const downloads = tempFolder();
       const page = await openGame(session.browser, source.url(), {
-        beforeLoad: () => { delete Window.prototype.showSaveFilePicker; delete window.showSaveFilePicker; },
+        beforeLoad: () => {
+          delete Window.prototype.showSaveFilePicker;
+          delete window.showSaveFilePicker;
+        },
       });
       try {
         await downloadsInto(page, downloads);
@@ -142,7 +160,9 @@ for (const source of sources) {
         await (await component(page, 'Button1')).click();
         await page.waitForSelector('dialog[open] .zb-name');
         assert.equal(await page.$eval('dialog[open] .zb-name', (input) => input.value), 'Zellbild.zbd');
-        await page.$eval('dialog[open] .zb-name', (input) => { input.value = ''; });
+        await page.$eval('dialog[open] .zb-name', (input) => {
+          input.value = '';
+        });
         await page.type('dialog[open] .zb-name', 'mein spiel');
         await page.keyboard.press('Enter');
         const saved = await waitForFile(downloads, 'mein spiel.zbd');
@@ -181,7 +201,12 @@ describe('the page from the disk', () => {
         { name: 'left on a marked cell clears it', button: 'left', at: cellCentre(4, 1), colour: WHITE },
         { name: 'a press on the clues counts nothing', button: 'left', at: { x: 215, y: 300 }, colour: null },
         { name: 'a press right of the cells counts nothing', button: 'left', at: { x: 716, y: 300 }, colour: null },
-        { name: 'a press on the last cell pixel fills cell (10, 10)', button: 'left', at: { x: 715, y: 668 }, colour: null },
+        {
+          name: 'a press on the last cell pixel fills cell (10, 10)',
+          button: 'left',
+          at: { x: 715, y: 668 },
+          colour: null
+        },
       ];
       for (const step of cases) {
         await pressBoard(page, step.at.x, step.at.y, step.button);
@@ -201,35 +226,36 @@ describe('the page from the disk', () => {
     }
   });
 
-  it('announces the solved picture with the desktop score; the window takes no input and the clock ticks meanwhile', async () => {
-    const path = writeGame(session.folder, 'almost.zbd', almostGame);
-    const page = await openGame(session.browser, url());
-    try {
-      await loadThroughChooser(page, path);
-      await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 41');
-      const last = cellCentre(5, 6);
-      await pressBoard(page, last.x, last.y, 'left');
-      const box = await waitForMessageBox(page);
-      const desktop = reference('--now', frozenEpochMs, '--load', path, '--press', 'left', last.x, last.y);
-      assert.equal(desktop.messages.length, 1);
-      assert.deepEqual(box, desktop.messages[0]);
-      assert.match(box.text, /^Zellbild gelöst! \d+ Punkte$/);
-      // The board with the last cell and the final count stay visible behind the box.
-      assert.deepEqual(await cellColour(page, 5, 6), FILLED);
-      assert.equal(await movesLabel(page), 'Züge 42');
-      // No input reaches the window while the box is open.
-      const before = await movesLabel(page);
-      const canvas = await (await component(page, 'Pb1')).boundingBox();
-      await page.mouse.click(canvas.x + 300, canvas.y + 300);
-      await page.keyboard.press('Escape').catch(() => {});
-      assert.equal(await movesLabel(page), before);
-      // Escape closed the box (as its close box would); the game goes on, solved.
-      await page.waitForFunction(() => !document.querySelector('dialog[open]'));
-      assert.equal(await page.$('.zb-window') !== null, true);
-    } finally {
-      await page.close();
-    }
-  });
+  it('announces the solved picture with the desktop score; the window takes no input and the clock ticks meanwhile',
+     async () => {
+       const path = writeGame(session.folder, 'almost.zbd', almostGame);
+       const page = await openGame(session.browser, url());
+       try {
+         await loadThroughChooser(page, path);
+         await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 41');
+         const last = cellCentre(5, 6);
+         await pressBoard(page, last.x, last.y, 'left');
+         const box = await waitForMessageBox(page);
+         const desktop = reference('--now', frozenEpochMs, '--load', path, '--press', 'left', last.x, last.y);
+         assert.equal(desktop.messages.length, 1);
+         assert.deepEqual(box, desktop.messages[0]);
+         assert.match(box.text, /^Zellbild gelöst! \d+ Punkte$/);
+         // The board with the last cell and the final count stay visible behind the box.
+         assert.deepEqual(await cellColour(page, 5, 6), FILLED);
+         assert.equal(await movesLabel(page), 'Züge 42');
+         // No input reaches the window while the box is open.
+         const before = await movesLabel(page);
+         const canvas = await (await component(page, 'Pb1')).boundingBox();
+         await page.mouse.click(canvas.x + 300, canvas.y + 300);
+         await page.keyboard.press('Escape').catch(() => {});
+         assert.equal(await movesLabel(page), before);
+         // Escape closed the box (as its close box would); the game goes on, solved.
+         await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+         assert.equal(await page.$('.zb-window') !== null, true);
+       } finally {
+         await page.close();
+       }
+     });
 
   it('keeps the clock ticking while a message box is open', async () => {
     const path = writeGame(session.folder, 'ticking.zbd', almostGame);
@@ -242,7 +268,8 @@ describe('the page from the disk', () => {
       await loadThroughChooser(page, bad);
       await waitForMessageBox(page);
       await page.evaluate(() => window.zellbildTestClock.advance(60000));
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:02:26', { timeout: 20000 });
+      await page.waitForFunction(
+          () => document.querySelector('[data-name="L2"]').textContent === '00:02:26', { timeout: 20000 });
       await closeMessageBox(page);
     } finally {
       await page.close();
@@ -251,12 +278,20 @@ describe('the page from the disk', () => {
 
   it('loads good and bad files with the desktop boards and error texts; cancel changes nothing', async () => {
     const good = writeGame(session.folder, 'good.zbd', exampleGame);
-    const grid = (character) => savedGame({ moves: 5, elapsed: '0.5', solution: [pictureOne[0].slice(0, 3) + character + pictureOne[0].slice(4), ...pictureOne.slice(1)], player: emptyColumns });
+    const grid = (character) => savedGame({
+      moves: 5,
+      elapsed: '0.5',
+      solution: [pictureOne[0].slice(0, 3) + character + pictureOne[0].slice(4), ...pictureOne.slice(1)],
+      player: emptyColumns
+    });
     const cases = [
       { name: 'letters after the move count', text: '37abc\r\n 0.00000000000000E+0000\r\n' },
       { name: 'a letter in a grid line', text: grid('x') },
       { name: 'a blank in a grid line', text: grid(' ') },
-      { name: 'a short grid line', text: savedGame({ moves: 1, elapsed: '0', solution: ['00100', ...pictureOne.slice(1)], player: emptyColumns }) },
+      {
+        name: 'a short grid line',
+        text: savedGame({ moves: 1, elapsed: '0', solution: ['00100', ...pictureOne.slice(1)], player: emptyColumns })
+      },
       { name: 'an empty file', text: '' },
       { name: 'lines ending in LF alone', text: exampleGame.replaceAll('\r\n', '\n') },
       { name: 'a bad real number', text: '3\r\n1.2.3\r\n' },
@@ -301,8 +336,16 @@ describe('the page from the disk', () => {
       { name: 'a game, then NUL bytes to 4.5 GB', text: exampleGame, size: 4.5e9, loads: true },
       // Blanks before the move count, so that the 10th character of line 22 is the last byte the
       // reader reads, or one beyond it.
-      { name: 'a game ending at the read limit', text: ' '.repeat(readLimit - withoutLastLineEnd.length) + withoutLastLineEnd, loads: true },
-      { name: 'a game ending one byte past the read limit', text: ' '.repeat(readLimit - withoutLastLineEnd.length + 1) + withoutLastLineEnd, loads: false },
+      {
+        name: 'a game ending at the read limit',
+        text: ' '.repeat(readLimit - withoutLastLineEnd.length) + withoutLastLineEnd,
+        loads: true
+      },
+      {
+        name: 'a game ending one byte past the read limit',
+        text: ' '.repeat(readLimit - withoutLastLineEnd.length + 1) + withoutLastLineEnd,
+        loads: false
+      },
     ];
     const before = writeGame(session.folder, 'before-large.zbd', almostGame);
     const page = await openGame(session.browser, url());
@@ -318,8 +361,10 @@ describe('the page from the disk', () => {
         await loadThroughChooser(page, path);
         // The time limit only guards against a page that never answers; bench/web_large_file.mjs
         // measures the time.
-        await page.waitForFunction(() => document.querySelector('dialog[open]') !== null ||
-          document.querySelector('[data-name="L39"]').textContent === 'Züge 37', { timeout: 20000 });
+        await page.waitForFunction(
+            () => document.querySelector('dialog[open]') !== null ||
+                document.querySelector('[data-name="L39"]').textContent === 'Züge 37',
+            { timeout: 20000 });
         const desktop = reference('--now', frozenEpochMs, '--load', before, '--load', path);
         assert.equal(desktop.messages.length === 0, step.loads, `${step.name}: the desktop's answer`);
         if (step.loads) {
@@ -338,7 +383,9 @@ describe('the page from the disk', () => {
 
   it('corrects one wrong cell with Hilfe and adds 5 seconds', async () => {
     const wrong = ['1110000000', ...pictureOne.slice(1)];  // two wrong cells in column 1
-    const path = writeGame(session.folder, 'help.zbd', savedGame({ moves: 3, elapsed: ' 0.00000000000000E+0000', solution: pictureOne, player: wrong }));
+    const path = writeGame(
+        session.folder, 'help.zbd',
+        savedGame({ moves: 3, elapsed: ' 0.00000000000000E+0000', solution: pictureOne, player: wrong }));
     const page = await openGame(session.browser, url());
     try {
       await loadThroughChooser(page, path);
@@ -348,9 +395,11 @@ describe('the page from the disk', () => {
       await page.waitForFunction((n) => Number(document.querySelector('canvas').dataset.frames) > n, {}, before);
       const wrongLeft = [];
       for (const row of [1, 2]) wrongLeft.push((await cellColour(page, 1, row)).join());
-      assert.equal(wrongLeft.filter((colour) => colour === FILLED.join()).length, 1, 'one of the two wrong cells is cleared');
+      assert.equal(
+          wrongLeft.filter((colour) => colour === FILLED.join()).length, 1, 'one of the two wrong cells is cleared');
       assert.deepEqual(await cellColour(page, 1, 3), FILLED, 'a right cell stays');
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:05', { timeout: 20000 });
+      await page.waitForFunction(
+          () => document.querySelector('[data-name="L2"]').textContent === '00:00:05', { timeout: 20000 });
     } finally {
       await page.close();
     }
@@ -398,7 +447,8 @@ describe('the page from the disk', () => {
       assert.equal(await revealed(), false);
       await page.evaluate(() => window.zellbildTestClock.releaseTicks(0));
       // Two reveals: 20 seconds on the clock.
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:20', { timeout: 20000 });
+      await page.waitForFunction(
+          () => document.querySelector('[data-name="L2"]').textContent === '00:00:20', { timeout: 20000 });
     } finally {
       await page.close();
     }
@@ -409,11 +459,14 @@ describe('the page from the disk', () => {
     const page = await openGame(session.browser, url());
     try {
       await loadThroughChooser(page, path);
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:00', { timeout: 20000 });
+      await page.waitForFunction(
+          () => document.querySelector('[data-name="L2"]').textContent === '00:00:00', { timeout: 20000 });
       await page.evaluate(() => window.zellbildTestClock.advance(1600));
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '00:00:01', { timeout: 20000 });
+      await page.waitForFunction(
+          () => document.querySelector('[data-name="L2"]').textContent === '00:00:01', { timeout: 20000 });
       await page.evaluate(() => window.zellbildTestClock.advance(3600 * 1000 + 62000));
-      await page.waitForFunction(() => document.querySelector('[data-name="L2"]').textContent === '01:01:03', { timeout: 20000 });
+      await page.waitForFunction(
+          () => document.querySelector('[data-name="L2"]').textContent === '01:01:03', { timeout: 20000 });
     } finally {
       await page.close();
     }
@@ -432,7 +485,8 @@ describe('the page from the disk', () => {
         await page.keyboard.press('Enter');
         await page.waitForFunction((n) => Number(document.querySelector('canvas').dataset.frames) > n, {}, before);
         assert.equal(await movesLabel(page), 'Züge 0', `Enter on ${focus}`);
-        assert.equal(await page.$eval('[data-name="p7M6"]', (memo) => memo.value), memoBefore, 'no line break in the memo');
+        assert.equal(
+            await page.$eval('[data-name="p7M6"]', (memo) => memo.value), memoBefore, 'no line break in the memo');
         assert.ok(await settledWithoutMessageBox(page));
       }
     } finally {
@@ -449,7 +503,8 @@ describe('the page from the disk', () => {
       assert.equal(await page.$('.zb-window'), null);
       assert.match(await page.$eval('#zb-notice', (notice) => notice.textContent), /Zellbild ist beendet/);
       await Promise.all([page.waitForNavigation(), page.click('#zb-notice button')]);
-      await page.waitForFunction(() => Number(document.querySelector('canvas')?.dataset.frames) > 0, { timeout: 20000 });
+      await page.waitForFunction(
+          () => Number(document.querySelector('canvas')?.dataset.frames) > 0, { timeout: 20000 });
       await (await component(page, 'M11')).click();
       await page.waitForSelector('#zb-notice:not([hidden]) button');
       assert.equal(await page.$('.zb-window'), null);
@@ -459,8 +514,20 @@ describe('the page from the disk', () => {
   });
 
   const screens = [
-    { name: 'a viewport smaller than the window', shown: 'scaled down, arranged for the screen', viewport: { width: 640, height: 480 }, scaled: true, crisp: false },
-    { name: 'a screen of device-pixel ratio 2', shown: 'as one picture', viewport: { width: 1100, height: 800, deviceScaleFactor: 2 }, scaled: false, crisp: true },
+    {
+      name: 'a viewport smaller than the window',
+      shown: 'scaled down, arranged for the screen',
+      viewport: { width: 640, height: 480 },
+      scaled: true,
+      crisp: false
+    },
+    {
+      name: 'a screen of device-pixel ratio 2',
+      shown: 'as one picture',
+      viewport: { width: 1100, height: 800, deviceScaleFactor: 2 },
+      scaled: false,
+      crisp: true
+    },
   ];
   for (const screen of screens) {
     it(`shows the board ${screen.shown} on ${screen.name} and maps presses back to their cells`, async () => {
@@ -500,8 +567,12 @@ describe('the page from the disk', () => {
           return {
             name: 'picked.zbd',
             createWritable: async () => ({
-              write: async (bytes) => { window.zellbildWritten.push(...bytes); },
-              close: async () => { window.zellbildClosed = true; },
+              write: async (bytes) => {
+                window.zellbildWritten.push(...bytes);
+              },
+              close: async () => {
+                window.zellbildClosed = true;
+              },
             }),
           };
         };
@@ -525,7 +596,9 @@ describe('the page from the disk', () => {
   it('says in plain words when WebAssembly cannot start', async () => {
     const page = await session.browser.newPage();
     try {
-      await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await page.evaluateOnNewDocument(() => {
+        delete window.WebAssembly;
+      });
       await page.goto(url());
       await page.waitForFunction(() => /WebAssembly/.test(document.getElementById('zb-notice').textContent));
       assert.equal(await page.$eval('#zb-notice', (notice) => notice.hidden), false);

@@ -2,19 +2,18 @@
 // window, or its arrangement for a small screen, on the screen and readable; every gesture one
 // press of the board as the desktop program takes it; turning the device keeps the game.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
-import { describe, it } from 'node:test';
-import { drag, holdMs, inputs, penPress, primary, secondary, sleep, twoFingerTap } from './gestures.mjs';
-import {
-  browserForTests, boardMatchesDesktop, boardPixels, cellCentre, cellColour, cellLeft, cellPitch, component,
-  emptyColumns, engine, frames, geometry, loadThroughChooser, movesLabel, openGame, pictureOne, referenceBoard, savedGame, webDir, writeGame,
-} from './support.mjs';
+import {join} from 'node:path';
+import {describe, it} from 'node:test';
+
+import {drag, holdMs, inputs, penPress, primary, secondary, sleep, twoFingerTap} from './gestures.mjs';
+import {boardMatchesDesktop, boardPixels, browserForTests, cellCentre, cellColour, cellLeft, cellPitch, component, emptyColumns, engine, frames, geometry, loadThroughChooser, movesLabel, openGame, pictureOne, referenceBoard, savedGame, webDir, writeGame,} from './support.mjs';
 
 const WHITE = [255, 255, 255];
 const FILLED = [255, 192, 0];
 const RED = [255, 0, 0];
 
-const freshGame = savedGame({ moves: 0, elapsed: ' 0.00000000000000E+0000', solution: pictureOne, player: emptyColumns });
+const freshGame =
+    savedGame({ moves: 0, elapsed: ' 0.00000000000000E+0000', solution: pictureOne, player: emptyColumns });
 
 const viewports = [
   { name: 'desktop 1280 x 900', width: 1280, height: 900, pixelRatio: 1, mobile: false },
@@ -30,8 +29,12 @@ const windowHeight = geometry.clientHeight + 20;
 
 function emulation(viewport, input) {
   return {
-    width: viewport.width, height: viewport.height, deviceScaleFactor: viewport.pixelRatio,
-    isMobile: viewport.mobile, hasTouch: input === 'touch', isLandscape: viewport.width > viewport.height,
+    width: viewport.width,
+    height: viewport.height,
+    deviceScaleFactor: viewport.pixelRatio,
+    isMobile: viewport.mobile,
+    hasTouch: input === 'touch',
+    isLandscape: viewport.width > viewport.height,
   };
 }
 
@@ -50,8 +53,10 @@ function screenFacts(page) {
       if (element.getClientRects().length === 0) return;  // not shown
       const box = element.getBoundingClientRect();
       parts.push({
-        name: element.dataset.name || element.textContent, kind: element.className.split(' ')[0],
-        box: box.toJSON(), text: parseFloat(getComputedStyle(element).fontSize) * scale,
+        name: element.dataset.name || element.textContent,
+        kind: element.className.split(' ')[0],
+        box: box.toJSON(),
+        text: parseFloat(getComputedStyle(element).fontSize) * scale,
       });
     });
     return {
@@ -76,12 +81,14 @@ function checkScreen(facts, width, height) {
   const arranged = width < windowWidth || height < windowHeight;
   assert.equal(facts.arranged, arranged, arranged ? 'arranged for the small screen' : 'the window as designed');
   assert.deepEqual(facts.view, { width, height }, 'the layout viewport is the screen');
-  assert.ok(facts.page.width <= width && facts.page.height <= height, `nothing to pan to: ${JSON.stringify(facts.page)}`);
+  assert.ok(
+      facts.page.width <= width && facts.page.height <= height, `nothing to pan to: ${JSON.stringify(facts.page)}`);
   assert.ok(Math.abs(facts.visual.width - width) < 1 && facts.visual.scale === 1, 'not zoomed out');
   for (const part of facts.parts) {
     const { box } = part;
-    assert.ok(box.left >= -0.5 && box.top >= -0.5 && box.right <= width + 0.5 && box.bottom <= height + 0.5,
-      `${part.name} on the screen: ${JSON.stringify(box)}`);
+    assert.ok(
+        box.left >= -0.5 && box.top >= -0.5 && box.right <= width + 0.5 && box.bottom <= height + 0.5,
+        `${part.name} on the screen: ${JSON.stringify(box)}`);
     if (part.kind !== 'zb-paintbox') assert.ok(part.text >= 12 - 1e-6, `${part.name}: text of ${part.text} px`);
     // The window's menu bar is 20 pixels high as designed, alone at the top with no other target
     // within 24 pixels; arranged, the menu is a target of its own size.
@@ -97,8 +104,9 @@ function checkScreen(facts, width, height) {
     const { client } = facts;
     const { paintBox } = geometry;
     assert.deepEqual([client.width, client.height], [geometry.clientWidth, geometry.clientHeight]);
-    assert.deepEqual([board.box.x - client.x, board.box.y - client.y, board.box.width, board.box.height],
-      [paintBox.left, paintBox.top, paintBox.width, paintBox.height]);
+    assert.deepEqual(
+        [board.box.x - client.x, board.box.y - client.y, board.box.width, board.box.height],
+        [paintBox.left, paintBox.top, paintBox.width, paintBox.height]);
   }
   for (const [index, part] of facts.parts.entries()) {
     for (const other of facts.parts.slice(index + 1)) {
@@ -107,9 +115,7 @@ function checkScreen(facts, width, height) {
   }
 }
 
-async function boardBox(page) {
-  return (await component(page, 'Pb1')).boundingBox();
-}
+async function boardBox(page) { return (await component(page, 'Pb1')).boundingBox(); }
 
 // A point of the page on a board pixel, as whole CSS pixels (WebDriver BiDi takes no others).
 async function onBoard(page, x, y) {
@@ -119,8 +125,8 @@ async function onBoard(page, x, y) {
 }
 
 async function waitForMoves(page, count) {
-  await page.waitForFunction((text) => document.querySelector('[data-name="L39"]').textContent === text,
-    { timeout: 20000 }, `Züge ${count}`);
+  await page.waitForFunction(
+      (text) => document.querySelector('[data-name="L39"]').textContent === text, { timeout: 20000 }, `Züge ${count}`);
 }
 
 // A button or menu item pressed by the input kind: clicked, tapped, or touched by the pen's tip.
@@ -140,9 +146,10 @@ async function activate(page, input, element) {
 async function watchPressTimes(page) {
   await page.evaluate(() => {
     window.zellbildTimes = { down: [], moves: [] };
-    document.querySelector('canvas').addEventListener('pointerdown', (event) => window.zellbildTimes.down.push(event.timeStamp), true);
+    document.querySelector('canvas').addEventListener(
+        'pointerdown', (event) => window.zellbildTimes.down.push(event.timeStamp), true);
     new MutationObserver(() => window.zellbildTimes.moves.push(performance.now()))
-      .observe(document.querySelector('[data-name="L39"]'), { childList: true, characterData: true, subtree: true });
+        .observe(document.querySelector('[data-name="L39"]'), { childList: true, characterData: true, subtree: true });
   });
 }
 
@@ -200,12 +207,15 @@ for (const viewport of viewports) {
           if (input === 'touch') {
             const times = await page.evaluate(() => window.zellbildTimes);
             assert.equal(times.down.length, 1);
-            assert.ok(times.moves[0] - times.down[0] >= holdMs - 1, `the long press came ${times.moves[0] - times.down[0]} ms after the finger`);
+            assert.ok(
+                times.moves[0] - times.down[0] >= holdMs - 1,
+                `the long press came ${times.moves[0] - times.down[0]} ms after the finger`);
             await sleep(holdMs);
           }
           assert.equal(await movesLabel(page), `Züge ${moves}`, 'one move for the secondary press');
-          assert.equal(await page.evaluate(() => window.zellbildVibrations.length), input === 'touch' ? 1 : 0,
-            'a long press alone is confirmed by a vibration');
+          assert.equal(
+              await page.evaluate(() => window.zellbildVibrations.length), input === 'touch' ? 1 : 0,
+              'a long press alone is confirmed by a vibration');
           assert.deepEqual(await cellColour(page, 5, 5), RED, 'the secondary press marks');
 
           if (input === 'touch') {
@@ -239,8 +249,11 @@ for (const viewport of viewports) {
           // on the screen as above, and presses still on their cells.
           const board = await boardPixels(page);
           const memo = await page.$eval('[data-name="p7M6"]', (element) => element.value);
-          await page.evaluate(() => { window.zellbildNotReloaded = true; document.querySelector('[data-name="D2"]').focus(); });
-          const turned = { ...viewport, width: viewport.height, height: viewport.width };
+          await page.evaluate(() => {
+            window.zellbildNotReloaded = true;
+            document.querySelector('[data-name="D2"]').focus();
+          });
+          const turned = {...viewport, width: viewport.height, height: viewport.width };
           await page.setViewport(emulation(turned, input));
           await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
           checkScreen(await screenFacts(page), turned.width, turned.height);
@@ -271,14 +284,18 @@ for (const viewport of viewports) {
           await activate(page, input, await component(page, 'Button1'));
           await page.waitForSelector('dialog[open] .zb-name');
           const dialog = await (await page.$('dialog[open]')).boundingBox();
-          assert.ok(dialog.x >= 0 && dialog.y >= 0 && dialog.x + dialog.width <= turned.width && dialog.y + dialog.height <= turned.height,
-            `the dialog on the screen: ${JSON.stringify(dialog)}`);
+          assert.ok(
+              dialog.x >= 0 && dialog.y >= 0 && dialog.x + dialog.width <= turned.width &&
+                  dialog.y + dialog.height <= turned.height,
+              `the dialog on the screen: ${JSON.stringify(dialog)}`);
           await activate(page, input, await page.$('dialog[open] .zb-dialog-button:last-child'));
           await page.waitForFunction(() => !document.querySelector('dialog[open]'));
           await activate(page, input, await component(page, 'M11'));
           await page.waitForSelector('#zb-notice:not([hidden]) button');
           const notice = await (await page.$('#zb-notice')).boundingBox();
-          assert.ok(notice.x >= 0 && notice.x + notice.width <= turned.width, `the notice on the screen: ${JSON.stringify(notice)}`);
+          assert.ok(
+              notice.x >= 0 && notice.x + notice.width <= turned.width,
+              `the notice on the screen: ${JSON.stringify(notice)}`);
           assert.deepEqual(page.zellbildErrors, []);
         } finally {
           await page.close();
@@ -289,21 +306,26 @@ for (const viewport of viewports) {
 }
 
 describe(`the board and the browser's own gestures (${engine})`, () => {
-  it('has no double-tap zoom, delay, selection or context menu on the board; pinch-zoom of the page stays', async () => {
-    const page = await openGame(session.browser, url(), { viewport: emulation(viewports[3], 'touch') });
-    try {
-      const board = await page.$eval('canvas', (canvas) => {
-        const style = getComputedStyle(canvas);
-        const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
-        canvas.dispatchEvent(menu);
-        return { touchAction: style.touchAction, userSelect: style.userSelect, menuPrevented: menu.defaultPrevented };
-      });
-      // manipulation: panning and pinch-zoom, no double-tap zoom and so no wait for a second tap.
-      assert.deepEqual(board, { touchAction: 'manipulation', userSelect: 'none', menuPrevented: true });
-      const viewport = await page.$eval('meta[name="viewport"]', (meta) => meta.content);
-      assert.doesNotMatch(viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/, 'the page may be zoomed');
-    } finally {
-      await page.close();
-    }
-  });
+  it('has no double-tap zoom, delay, selection or context menu on the board; pinch-zoom of the page stays',
+     async () => {
+       const page = await openGame(session.browser, url(), { viewport: emulation(viewports[3], 'touch') });
+       try {
+         const board = await page.$eval('canvas', (canvas) => {
+           const style = getComputedStyle(canvas);
+           const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+           canvas.dispatchEvent(menu);
+           return {
+             touchAction: style.touchAction,
+             userSelect: style.userSelect,
+             menuPrevented: menu.defaultPrevented
+           };
+         });
+         // manipulation: panning and pinch-zoom, no double-tap zoom and so no wait for a second tap.
+         assert.deepEqual(board, { touchAction: 'manipulation', userSelect: 'none', menuPrevented: true });
+         const viewport = await page.$eval('meta[name="viewport"]', (meta) => meta.content);
+         assert.doesNotMatch(viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/, 'the page may be zoomed');
+       } finally {
+         await page.close();
+       }
+     });
 });

@@ -2,13 +2,13 @@
 // protocol, or Firefox over WebDriver BiDi, as ZELLBILD_BROWSER says), the loopback server of the
 // split page, a frozen page clock, the desktop reference program, saved-game texts and board
 // pixels.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync, existsSync, readdirSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
-import { after, before } from 'node:test';
-import { pathToFileURL } from 'node:url';
+import {execFileSync} from 'node:child_process';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import {extname, join, resolve} from 'node:path';
+import {after, before} from 'node:test';
+import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const webDir = resolve(process.env.ZELLBILD_WEB_DIR || 'build/web');
@@ -26,28 +26,34 @@ export const frozenEpochMs = Date.UTC(2026, 2, 14, 9, 30, 0, 250);
 // Where the board lies in the window (the paint box at its design size, the board's origin and
 // cells in it), as the build wrote it from the program's own geometry.
 export const geometry = await import(pathToFileURL(join(webDir, 'board_geometry.mjs')).href);
-export const { cellLeft, cellTop, cellPitch } = geometry;
+export const {cellLeft, cellTop, cellPitch} = geometry;
 export function cellCentre(column, row) {
   return { x: cellLeft + cellPitch * (column - 1) + cellPitch / 2, y: cellTop + cellPitch * (row - 1) + cellPitch / 2 };
 }
 
-export function tempFolder() {
-  return mkdtempSync(join(tmpdir(), 'zellbild-web-'));
-}
+export function tempFolder() { return mkdtempSync(join(tmpdir(), 'zellbild-web-')); }
 
 // ---- Saved games
 
 // A saved-game text: moves, the elapsed days as written by the program's real-number form, the
 // solution and player columns (each a string of 10 cell codes, row 1 first).
-export function savedGame({ moves, elapsed, solution, player }) {
+export function savedGame({moves, elapsed, solution, player}) {
   const lines = [String(moves), elapsed, ...solution, ...player];
   return lines.map((line) => line + '\r\n').join('');
 }
 
 // Bank picture 1, columns from the left, each from the top row down.
 export const pictureOne = [
-  '0010000000', '0111000000', '0101111100', '0111011111', '0000010101',
-  '0000010100', '0111011111', '0101111101', '0111000000', '0010000000',
+  '0010000000',
+  '0111000000',
+  '0101111100',
+  '0111011111',
+  '0000010101',
+  '0000010100',
+  '0111011111',
+  '0101111101',
+  '0111000000',
+  '0010000000',
 ];
 export const emptyColumns = Array(10).fill('0000000000');
 
@@ -84,7 +90,7 @@ export function readPpm(path) {
 export function referenceBoard(folder, ...steps) {
   const out = join(folder, `board-${Math.random().toString(36).slice(2)}.ppm`);
   const result = reference('--now', frozenEpochMs, ...steps, '--board', out);
-  return { ...result, board: readPpm(out) };
+  return {...result, board: readPpm(out) };
 }
 
 // ---- The browser
@@ -114,9 +120,7 @@ async function protocol(page, method, params) {
   return session.send(method, params);
 }
 
-function browsingContext(page) {
-  return page.mainFrame()._id;
-}
+function browsingContext(page) { return page.mainFrame()._id; }
 
 // The page's locale for Intl and the clock label's format.
 async function useGermanLocale(page) {
@@ -127,15 +131,21 @@ async function useGermanLocale(page) {
   }
 }
 
-const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+const contentTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png'
+};
 
 // Serves the split page on the loopback interface only. The folder served may change (site.folder)
 // and the server may stop and start again on the same port, the same origin for the browser.
 export async function serveSite(folder) {
   const site = { folder, url: '' };
   const server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') || 'index.html';
+    const name =
+        decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') || 'index.html';
     const path = join(site.folder, name);
     if (name.includes('..') || !existsSync(path)) {
       response.writeHead(404).end();
@@ -161,7 +171,7 @@ export async function serveSite(folder) {
 // The program's tick count (performance.now, which timed waits such as the reveal's read) runs on
 // until a test holds it (zellbildTestClock.holdTicks), so that a wait lasts until the test lets it
 // end (releaseTicks with the milliseconds that pass), however slowly a busy machine runs the page.
-export async function openGame(browser, url, { beforeLoad, viewport } = {}) {
+export async function openGame(browser, url, {beforeLoad, viewport} = {}) {
   const page = await browser.newPage();
   // Every wait is for a state; its limit only keeps a broken run from hanging, and a busy machine
   // may take long to reach a state in a slow engine.
@@ -194,21 +204,13 @@ export async function openGame(browser, url, { beforeLoad, viewport } = {}) {
   return page;
 }
 
-export function component(page, name) {
-  return page.$(`[data-name="${name}"]`);
-}
+export function component(page, name) { return page.$(`[data-name="${name}"]`); }
 
-export async function frames(page) {
-  return page.$eval('canvas', (canvas) => Number(canvas.dataset.frames));
-}
+export async function frames(page) { return page.$eval('canvas', (canvas) => Number(canvas.dataset.frames)); }
 
-export async function movesLabel(page) {
-  return page.$eval('[data-name="L39"]', (label) => label.textContent);
-}
+export async function movesLabel(page) { return page.$eval('[data-name="L39"]', (label) => label.textContent); }
 
-export async function clockLabel(page) {
-  return page.$eval('[data-name="L2"]', (label) => label.textContent);
-}
+export async function clockLabel(page) { return page.$eval('[data-name="L2"]', (label) => label.textContent); }
 
 // The point of the page on the middle of a paint-box pixel, for the paint box's box on the page.
 // WebDriver BiDi takes whole CSS pixels only: there the point is the pixel's top-left corner,
@@ -246,7 +248,9 @@ export async function boardPixels(page) {
 
 export async function cellColour(page, column, row) {
   const { x, y } = cellCentre(column, row);
-  return page.$eval('canvas', (canvas, px, py) => Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
+  return page.$eval(
+      'canvas', (canvas, px, py) => Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x,
+      y);
 }
 
 // The text cells of the clues drawn for a solution (columns of cell codes), where the browser's
@@ -260,7 +264,8 @@ export async function clueCells(page, solution) {
   for (let c = 1; c <= gridSize; ++c) {
     const clue = lineClue(solution[c - 1].split(''));
     for (let k = 1; k <= clue.length; ++k) {
-      texts.push({ text: clue[k - 1], right: cellLeft + cellPitch * c - 15, top: cellTop - 35 - 29 * (clue.length - k) });
+      texts.push(
+          { text: clue[k - 1], right: cellLeft + cellPitch * c - 15, top: cellTop - 35 - 29 * (clue.length - k) });
     }
   }
   for (let r = 1; r <= gridSize; ++r) {
@@ -327,7 +332,8 @@ export async function loadThroughChooser(page, path, activate = (button) => butt
       window.zellbildHoldCancel = { on: hold };
     }, path !== null);
   }
-  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 20000 }), activate(await component(page, 'Button2'))]);
+  const [chooser] =
+      await Promise.all([page.waitForFileChooser({ timeout: 20000 }), activate(await component(page, 'Button2'))]);
   if (path === null) {
     await chooser.cancel();
   } else {
@@ -339,10 +345,10 @@ export async function loadThroughChooser(page, path, activate = (button) => butt
 export async function waitForMessageBox(page) {
   await page.waitForSelector('dialog[open] .zb-dialog-text', { timeout: 20000 });
   return page.$eval('dialog[open]', (dialog) => ({
-    caption: dialog.querySelector('.zb-dialog-title').textContent,
-    text: dialog.querySelector('.zb-dialog-text').textContent,
-    stop: dialog.querySelector('.zb-icon') !== null,
-  }));
+                                      caption: dialog.querySelector('.zb-dialog-title').textContent,
+                                      text: dialog.querySelector('.zb-dialog-text').textContent,
+                                      stop: dialog.querySelector('.zb-icon') !== null,
+                                    }));
 }
 
 export async function closeMessageBox(page) {
@@ -353,8 +359,8 @@ export async function closeMessageBox(page) {
 // Whether the program, once it has handled everything it was given and waits for the next event,
 // shows no message box: a box it opens keeps it from waiting in its loop.
 export async function settledWithoutMessageBox(page) {
-  await page.waitForFunction(() => ZellbildPage.idle() || document.querySelector('dialog[open]') !== null,
-    { timeout: 20000 });
+  await page.waitForFunction(
+      () => ZellbildPage.idle() || document.querySelector('dialog[open]') !== null, { timeout: 20000 });
   return (await page.$('dialog[open]')) === null;
 }
 
@@ -366,9 +372,11 @@ export async function programSettled(page) {
 // Lets the browser's downloads of a page land in a folder.
 export async function downloadsInto(page, folder) {
   if (engine === 'firefox') {
-    await protocol(page, 'browser.setDownloadBehavior', { downloadBehavior: { type: 'allowed', destinationFolder: folder } });
+    await protocol(
+        page, 'browser.setDownloadBehavior', { downloadBehavior: { type: 'allowed', destinationFolder: folder } });
   } else {
-    await protocol(page, 'Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+    await protocol(
+        page, 'Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
   }
 }
 
@@ -377,7 +385,8 @@ export async function waitForFile(folder, name, timeoutMs = 20000) {
   const start = Date.now();
   while (Date.now() - start < timeoutMs) {
     // Chromium writes into NAME.crdownload, Firefox into NAME.part, until the download is done.
-    if (existsSync(path) && !readdirSync(folder).some((entry) => entry.endsWith('.crdownload') || entry.endsWith('.part'))) {
+    if (existsSync(path) &&
+        !readdirSync(folder).some((entry) => entry.endsWith('.crdownload') || entry.endsWith('.part'))) {
       return readFileSync(path);
     }
     await new Promise((done) => setTimeout(done, 50));
@@ -385,9 +394,7 @@ export async function waitForFile(folder, name, timeoutMs = 20000) {
   throw new Error(`no download ${name} in ${folder}`);
 }
 
-export function removeFolder(folder) {
-  rmSync(folder, { recursive: true, force: true });
-}
+export function removeFolder(folder) { rmSync(folder, { recursive: true, force: true }); }
 
 // The browser and the temporary folder the tests of one file share: launched and made before its
 // first test, closed and removed after its last.
@@ -417,7 +424,9 @@ export async function gridState(page) {
     const focus = document.activeElement;
     return {
       focus: focus === grid ? 'grid' : focus?.dataset?.name ?? focus?.tagName ?? null,
-      cursor: cell ? [Number(cell.getAttribute('aria-colindex')) - 1, Number(cell.parentNode.getAttribute('aria-rowindex')) - 1] : null,
+      cursor: cell ?
+          [Number(cell.getAttribute('aria-colindex')) - 1, Number(cell.parentNode.getAttribute('aria-rowindex')) - 1] :
+          null,
       // The region tells the same words again apart by a trailing no-break space.
       news: document.querySelector('.zb-grid-news').textContent.replace(/\u00a0$/, ''),
     };
@@ -426,21 +435,27 @@ export async function gridState(page) {
 
 // The name of the grid's cell at a column and row.
 export async function gridCellName(page, column, row) {
-  return page.evaluate((c, r) => document.querySelector(`.zb-grid [aria-rowindex="${r + 1}"] [aria-colindex="${c + 1}"]`).textContent, column, row);
+  return page.evaluate(
+      (c, r) => document.querySelector(`.zb-grid [aria-rowindex="${r + 1}"] [aria-colindex="${c + 1}"]`).textContent,
+      column, row);
 }
 
 // Waits (with a guard of 20 s) until the grid shows the cursor on a cell, or hides it (null).
 export async function waitForCursor(page, cell) {
-  await page.waitForFunction((expected) => {
-    const grid = document.querySelector('.zb-grid');
-    const active = grid.getAttribute('aria-activedescendant');
-    const want = expected ? `zb-cell-${grid.id.slice('zb-grid-'.length)}-${expected[0]}-${expected[1]}` : null;
-    return active === want || (!expected && active === null);
-  }, { timeout: 20000 }, cell).catch(() => {});
+  await page
+      .waitForFunction(
+          (expected) => {
+            const grid = document.querySelector('.zb-grid');
+            const active = grid.getAttribute('aria-activedescendant');
+            const want = expected ? `zb-cell-${grid.id.slice('zb-grid-'.length)}-${expected[0]}-${expected[1]}` : null;
+            return active === want || (!expected && active === null);
+          },
+          { timeout: 20000 }, cell)
+      .catch(() => {});
 }
 
 // Presses a key, with Shift held when asked, through the engine's real key input.
-export async function pressKey(page, key, { shift = false } = {}) {
+export async function pressKey(page, key, {shift = false} = {}) {
   if (shift) await page.keyboard.down('Shift');
   await page.keyboard.press(key);
   if (shift) await page.keyboard.up('Shift');
@@ -465,7 +480,9 @@ export function boardCellColour(rgb, column, row) {
 // The pixels of a cell of the board, grid lines included, as a rectangle for differingPixels.
 export function cellArea(column, row) {
   return {
-    left: cellLeft + cellPitch * (column - 1), top: cellTop + cellPitch * (row - 1),
-    right: cellLeft + cellPitch * column + 1, bottom: cellTop + cellPitch * row + 1,
+    left: cellLeft + cellPitch * (column - 1),
+    top: cellTop + cellPitch * (row - 1),
+    right: cellLeft + cellPitch * column + 1,
+    bottom: cellTop + cellPitch * row + 1,
   };
 }

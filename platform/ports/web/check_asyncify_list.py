@@ -49,7 +49,8 @@ def main():
     sys.stderr.write(
         "check_asyncify_list.py: the Asyncify list names functions the program does not have "
         f"({len(unmatched)} above); rename them in asyncify-only.json (the port's or the "
-        "program's) as they are named in the code\n")
+        "program's) as they are named in the code\n"
+    )
     return 1
 
 
