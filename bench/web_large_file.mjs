@@ -6,7 +6,18 @@
 import {closeSync, ftruncateSync, openSync, writeSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 
-import {closeMessageBox, emptyColumns, engine, launchBrowser, loadThroughChooser, openGame, pictureOne, removeFolder, savedGame, tempFolder,} from '../tests/web/support.mjs';
+import {
+  closeMessageBox,
+  emptyColumns,
+  engine,
+  launchBrowser,
+  loadThroughChooser,
+  openGame,
+  pictureOne,
+  removeFolder,
+  savedGame,
+  tempFolder,
+} from '../tests/web/support.mjs';
 
 const file = resolve(process.argv[2] || 'build/web/zellbild.html');
 const runs = Math.min(Number(process.argv[3] || 5), 20);

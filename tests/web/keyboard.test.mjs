@@ -5,7 +5,39 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {describe, it} from 'node:test';
 
-import {boardCellColour, boardMatchesDesktop, boardPixels, browserForTests, cellArea, cellCentre, component, differencesFromDesktop, differingPixels, emptyColumns, engine, frames, frozenEpochMs, geometry, gridCellName, gridState, loadThroughChooser, movesLabel, openGame, pictureOne, pressBoard, pressKey, programSettled, reference, referenceBoard, savedGame, stateOfColour, waitForCursor, waitForMessageBox, webDir, writeGame,} from './support.mjs';
+import {
+  boardCellColour,
+  boardMatchesDesktop,
+  boardPixels,
+  browserForTests,
+  cellArea,
+  cellCentre,
+  component,
+  differencesFromDesktop,
+  differingPixels,
+  emptyColumns,
+  engine,
+  frames,
+  frozenEpochMs,
+  geometry,
+  gridCellName,
+  gridState,
+  loadThroughChooser,
+  movesLabel,
+  openGame,
+  pictureOne,
+  pressBoard,
+  pressKey,
+  programSettled,
+  reference,
+  referenceBoard,
+  savedGame,
+  stateOfColour,
+  waitForCursor,
+  waitForMessageBox,
+  webDir,
+  writeGame,
+} from './support.mjs';
 
 // A fresh game of picture 1 and one with 37 moves played.
 const freshGame =

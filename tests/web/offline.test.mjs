@@ -10,7 +10,16 @@ import {dirname, join} from 'node:path';
 import {describe, it} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import {browserForTests, cellCentre, cellColour, movesLabel, openGame, pressBoard, serveSite, webDir,} from './support.mjs';
+import {
+  browserForTests,
+  cellCentre,
+  cellColour,
+  movesLabel,
+  openGame,
+  pressBoard,
+  serveSite,
+  webDir,
+} from './support.mjs';
 
 // Chromium's own view of the manifest is asked for over its DevTools protocol, which Firefox has not.
 const chromium = (process.env.ZELLBILD_BROWSER || 'chromium') === 'chromium';

@@ -6,7 +6,41 @@ import {closeSync, ftruncateSync, openSync, readFileSync, writeSync} from 'node:
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
-import {boardMatchesDesktop, boardPixels, browserForTests, cellCentre, cellColour, cellLeft, cellPitch, cellTop, clockLabel, closeMessageBox, component, downloadsInto, emptyColumns, engine, frames, frozenEpochMs, geometry, loadThroughChooser, movesLabel, openGame, pictureOne, pressBoard, reference, referenceBoard, removeFolder, savedGame, serveSite, settledWithoutMessageBox, tempFolder, waitForFile, waitForMessageBox, webDir, writeGame,} from './support.mjs';
+import {
+  boardMatchesDesktop,
+  boardPixels,
+  browserForTests,
+  cellCentre,
+  cellColour,
+  cellLeft,
+  cellPitch,
+  cellTop,
+  clockLabel,
+  closeMessageBox,
+  component,
+  downloadsInto,
+  emptyColumns,
+  engine,
+  frames,
+  frozenEpochMs,
+  geometry,
+  loadThroughChooser,
+  movesLabel,
+  openGame,
+  pictureOne,
+  pressBoard,
+  reference,
+  referenceBoard,
+  removeFolder,
+  savedGame,
+  serveSite,
+  settledWithoutMessageBox,
+  tempFolder,
+  waitForFile,
+  waitForMessageBox,
+  webDir,
+  writeGame,
+} from './support.mjs';
 
 const WHITE = [255, 255, 255];
 const FILLED = [255, 192, 0];

@@ -8,7 +8,22 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {describe, it} from 'node:test';
 
-import {browserForTests, component, engine, gridState, lineClue, loadThroughChooser, openGame, pictureOne, pressKey, savedGame, waitForCursor, waitForMessageBox, webDir, writeGame,} from './support.mjs';
+import {
+  browserForTests,
+  component,
+  engine,
+  gridState,
+  lineClue,
+  loadThroughChooser,
+  openGame,
+  pictureOne,
+  pressKey,
+  savedGame,
+  waitForCursor,
+  waitForMessageBox,
+  webDir,
+  writeGame,
+} from './support.mjs';
 
 // Picture 1 with cells (1, 3), (2, 2), (2, 3) and (2, 4) filled and (3, 1) marked.
 const player = ['0010000000', '0111000000', '2000000000', ...Array(7).fill('0000000000')];

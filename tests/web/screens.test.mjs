@@ -6,7 +6,28 @@ import {join} from 'node:path';
 import {describe, it} from 'node:test';
 
 import {drag, holdMs, inputs, penPress, primary, secondary, sleep, twoFingerTap} from './gestures.mjs';
-import {boardMatchesDesktop, boardPixels, browserForTests, cellCentre, cellColour, cellLeft, cellPitch, component, emptyColumns, engine, frames, geometry, loadThroughChooser, movesLabel, openGame, pictureOne, referenceBoard, savedGame, webDir, writeGame,} from './support.mjs';
+import {
+  boardMatchesDesktop,
+  boardPixels,
+  browserForTests,
+  cellCentre,
+  cellColour,
+  cellLeft,
+  cellPitch,
+  component,
+  emptyColumns,
+  engine,
+  frames,
+  geometry,
+  loadThroughChooser,
+  movesLabel,
+  openGame,
+  pictureOne,
+  referenceBoard,
+  savedGame,
+  webDir,
+  writeGame,
+} from './support.mjs';
 
 const WHITE = [255, 255, 255];
 const FILLED = [255, 192, 0];
