@@ -7,6 +7,8 @@ import {dirname, join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
+import {median} from './figures.mjs';
+
 const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
 
@@ -14,12 +16,6 @@ const file = resolve(process.argv[2] || 'build/web/zellbild.html');
 const runs = Number(process.argv[3] || 15);
 // Where the board's cells lie in the paint box, as the page's build wrote it beside the page.
 const { cellLeft, cellTop, cellPitch } = await import(pathToFileURL(join(dirname(file), 'board_geometry.mjs')).href);
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
 const bytes = readFileSync(file);
 const gzipped = gzipSync(bytes, { level: 9 });
 console.log(`single file: ${(bytes.length / 1024).toFixed(1)} KB, gzip ${

@@ -19,14 +19,10 @@ import {
   tempFolder,
 } from '../tests/web/support.mjs';
 
+import {median} from './figures.mjs';
+
 const file = resolve(process.argv[2] || 'build/web/zellbild.html');
 const runs = Math.min(Number(process.argv[3] || 5), 20);
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
 const game = savedGame({ moves: 37, elapsed: ' 1.23000000000000E-0002', solution: pictureOne, player: emptyColumns });
 const sizes = [200e6, 1e9, 1.9e9, 2.5e9, 20e9];
 const folder = tempFolder();

@@ -7,14 +7,10 @@ import {resolve} from 'node:path';
 import {fingersDown, fingersUp, holdMs} from '../tests/web/gestures.mjs';
 import {cellCentre, engine, geometry, launchBrowser, openGame} from '../tests/web/support.mjs';
 
+import {median} from './figures.mjs';
+
 const file = resolve(process.argv[2] || 'build/web/zellbild.html');
 const runs = Math.min(Number(process.argv[3] || 15), 50);
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
 const browser = await launchBrowser();
 try {
   const page = await openGame(browser, 'file://' + file, {

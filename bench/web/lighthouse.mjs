@@ -11,6 +11,8 @@ import {createServer} from 'node:http';
 import {extname, join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
+import {median} from '../figures.mjs';
+
 const folder = resolve(process.argv[2] || 'build/web/site');
 const runs = Number(process.argv[3] || 5);
 const compress = process.env.ZELLBILD_NO_COMPRESSION !== '1';
@@ -44,12 +46,6 @@ const server = createServer((request, response) => {
 });
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const url = `http://127.0.0.1:${server.address().port}/`;
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 const chrome = await chromeLauncher.launch({
   chromePath: process.env.ZELLBILD_CHROMIUM || '/usr/bin/chromium',

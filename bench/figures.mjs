@@ -1,0 +1,8 @@
+// What the browser benchmarks report of their samples.
+
+// The middle of the samples, or the mean of the two middle ones.
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
