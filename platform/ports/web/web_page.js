@@ -15,6 +15,7 @@ var ZellbildPage = (function() {
   var EVENT = ZellbildPageContract.event, BUTTON = ZellbildPageContract.button;
   var SHIFT = ZellbildPageContract.shift, ELEMENT = ZellbildPageContract.element;
   var EVENT_RECORD = ZellbildPageContract.eventRecord;
+  var KEY_CODES = ZellbildPageContract.key;
   var PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, TICK = EVENT.Tick,
       WAKE = EVENT.Wake, POINTER_DOWN = EVENT.PointerDown;
 
@@ -25,6 +26,7 @@ var ZellbildPage = (function() {
   var timers = new Map();    // component number -> interval handle
   var modal = { count: 0 };  // page dialogs and choosers open
   var shortcuts = new Set();
+  var caretKeepers = new Set();  // the elements of the controls that keep the caret keys
   // "key:shift" -> { withCursorOnly: whether the key acts only while the cursor is shown,
   // everywhere: whether the program takes it wherever the focus is (Shift+F10) }
   var cursorKeys = new Map();
@@ -170,9 +172,10 @@ var ZellbildPage = (function() {
   // Whether a key is the program's: the page must say so while the key's event runs, before the
   // program reads it. The same rule as the program's: the window's shortcuts first (Enter on a
   // focused button starts a new game and does not press the button, and never breaks a line in
-  // the memo), then the board cursor's keys: the arrows anywhere but in the memo, Shift+F10
-  // everywhere (the browser's context menu stays shut where it does nothing), the others while
-  // the board's grid has the focus.
+  // the memo), then the board cursor's keys: the arrows anywhere but in a control that keeps its
+  // caret keys (the program names them: the memo, a list), Shift+F10 everywhere (the browser's
+  // context menu stays shut where it does nothing), the others while the board's grid has the
+  // focus.
   function takesKey(code) {
     if (shortcuts.has(code)) return true;
     var cursorKey = cursorKeys.get(code);
@@ -180,16 +183,32 @@ var ZellbildPage = (function() {
     if (cursorKey.everywhere) return true;
     var active = document.activeElement;
     if (cursorKey.withCursorOnly) return boardGrid.paintBoxOf(active) >= 0;
-    return !(active && (active.tagName === 'TEXTAREA' || active.tagName === 'SELECT'));
+    return !caretKeepers.has(active);
+  }
+
+  function keepCaretKeys(id) {
+    var element = elements.get(id);
+    if (element) caretKeepers.add(element);
+  }
+
+  // The program's code of a key event, or 0 for a key it has none for: a named key through the
+  // page contract's table, by the name KeyboardEvent.key gives it (so the number pad's keys count
+  // as what they type), a letter or digit as its upper-case character, as the program's shortcuts
+  // name them.
+  function keyCode(event) {
+    var name = event.key === ' ' ? 'Space' : event.key;
+    if (Object.prototype.hasOwnProperty.call(KEY_CODES, name)) return KEY_CODES[name];
+    return /^[A-Za-z0-9]$/.test(name) ? name.toUpperCase().charCodeAt(0) : 0;
   }
 
   function onKeyDown(event) {
     if (!page.window || modal.count > 0 || event.isComposing) return;
     var shift = keyShift(event);
-    if (!takesKey(event.keyCode + ':' + shift)) return;
+    var code = keyCode(event);
+    if (!code || !takesKey(code + ':' + shift)) return;
     event.preventDefault();
     event.stopPropagation();
-    push({ kind: KEY, target: focusedId(), x: event.keyCode, shift: shift });
+    push({ kind: KEY, target: focusedId(), x: code, shift: shift });
   }
 
   // Every press in the window, before the element under it sees it: the board cursor goes.
@@ -558,6 +577,7 @@ var ZellbildPage = (function() {
         addMenuItem: addMenuItem,
         createControl: createControl,
         addCursorKey: addCursorKey,
+        keepCaretKeys: keepCaretKeys,
         setLabel: setLabel,
         createGrid: createGrid,
         describeGrid: boardGrid.describeGrid,

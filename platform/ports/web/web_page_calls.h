@@ -55,6 +55,9 @@ EM_JS(void, zb_create_control, (int id, int parentId, const char* name, int kind
                                UTF8ToString(fontName), fontHeight, bold !== 0, fontColor, color,
                                visible !== 0);
 });
+EM_JS(void, zb_keep_caret_keys, (int id), {
+    ZellbildPage.keepCaretKeys(id);
+});
 EM_JS(void, zb_set_label, (int labelId, int controlId), {
     ZellbildPage.setLabel(labelId, controlId);
 });

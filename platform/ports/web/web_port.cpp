@@ -21,6 +21,16 @@ static_assert(page::shift::Shift == forms::ssShift && page::shift::Alt == forms:
               page::shift::Right == forms::ssRight && page::shift::Middle == forms::ssMiddle &&
               page::shift::Double == forms::ssDouble);
 
+// The page hands over a key as the code forms names it by.
+static_assert(page::key::Backspace == forms::vkBack && page::key::Tab == forms::vkTab &&
+              page::key::Enter == forms::vkReturn && page::key::Escape == forms::vkEscape &&
+              page::key::Space == forms::vkSpace && page::key::PageUp == forms::vkPrior &&
+              page::key::PageDown == forms::vkNext && page::key::End == forms::vkEnd &&
+              page::key::Home == forms::vkHome && page::key::ArrowLeft == forms::vkLeft &&
+              page::key::ArrowUp == forms::vkUp && page::key::ArrowRight == forms::vkRight &&
+              page::key::ArrowDown == forms::vkDown && page::key::ContextMenu == forms::vkApps &&
+              page::key::F1 == forms::vkF1 && page::key::F10 == forms::vkF10);
+
 // Where the files of the dialogs live in the program's in-memory file system: a chosen file is
 // copied in before the reader opens it, and a saved one is handed to the browser once written.
 constexpr const char* kSavedFolder = "/zellbild/saved/";
@@ -179,6 +189,9 @@ void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
                           control->Width, control->Height, font.name.c_str(), font.height,
                           font.bold ? 1 : 0, font.color, forms::ColorToRGB(control->Color),
                           control->Visible ? 1 : 0);
+        if (forms::KeepsCaretKeys(control)) {
+            zb_keep_caret_keys(id);
+        }
         if (auto* memo = dynamic_cast<forms::TMemo*>(control)) {
             zb_set_lines(id, joinLines(memo->Lines.Strings).c_str(), memo->ReadOnly ? 1 : 0,
                          memo->WordWrap ? 1 : 0,
