@@ -41,6 +41,15 @@ mkdir -p "$root/etc/apt/sources.list.d"
 cp /etc/apt/sources.list.d/*.sources "$root/etc/apt/sources.list.d/" 2>/dev/null || true
 [ ! -s /etc/apt/sources.list ] || cp /etc/apt/sources.list "$root/etc/apt/"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The machine's own trust for the package registries (where a proxy of the network signs their
+# certificates, its authority), which every machine of the same place has: Node.js, and npm
+# with it, read it from NODE_EXTRA_CA_CERTS.
+extra_trust=()
+if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -s "$NODE_EXTRA_CA_CERTS" ]; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp "$NODE_EXTRA_CA_CERTS" "$root/usr/local/share/ca-certificates/machine-extra.crt"
+    extra_trust=(NODE_EXTRA_CA_CERTS=/usr/local/share/ca-certificates/machine-extra.crt)
+fi
 echo "Debian root ready after $((SECONDS - started)) s; cloning the project's committed state ..."
 git clone -q "$here" "$root/zellbild"
 
@@ -49,13 +58,14 @@ git clone -q "$here" "$root/zellbild"
 unshare --mount --pid --fork --kill-child -- bash -c '
     set -e
     root=$1
+    shift
     mount --make-rprivate /
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
     exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" \
         bash -c "cd /zellbild && ./zellbild.sh test"
-' clean-debian "$root"
+' clean-debian "$root" "${extra_trust[@]}"
 echo "The test command passed in a clean Debian 12 root in $((SECONDS - started)) s."
