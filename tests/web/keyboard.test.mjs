@@ -367,7 +367,10 @@ describe('the board by keyboard', () => {
         const data = document.querySelector('canvas').getContext('2d').getImageData(at.x, at.y, 1, 1).data;
         return data[0] === 255 && data[1] === 192 && data[2] === 0;
       }, { timeout: 20000 }, cell);
+      // Space is the board's once the arrow has brought the cursor up and the focus to the grid:
+      // the page decides whose a key is as it comes, so the test waits for that before Space.
       await pressKey(page, 'ArrowDown');
+      await waitForCursor(page, [1, 1]);
       await pressKey(page, ' ');
       await page.waitForFunction(
           () => document.querySelector('[data-name="L39"]').textContent === 'Züge 1', { timeout: 20000 });
@@ -385,6 +388,26 @@ describe('the board by keyboard', () => {
     }
   });
 
+  it('takes Space for the board right after the arrow that brings the cursor up, before the program has read the arrow',
+     async () => {
+       const { page } = await openWithGame('quick.zbd', freshGame);
+       try {
+         await page.focus('[data-name="D3"]');
+         // Both keys in one task of the page: the program reads neither before the page has
+         // decided whose the second one is.
+         const taken = await page.evaluate(() => ['ArrowDown', ' '].map((key) => {
+           const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+           document.activeElement.dispatchEvent(event);
+           return event.defaultPrevented;
+         }));
+         assert.deepEqual(taken, [true, true], 'the arrow and Space are the program\'s');
+         await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 1');
+         assert.equal(await gridCellName(page, 1, 1), 'Zeile 1, Spalte 1, gefüllt');
+       } finally {
+         await page.close();
+       }
+     });
+
   it('solves a game from the start to the solved message with the keyboard alone', async () => {
     const path = writeGame(session.folder, 'solve.zbd', freshGame);
     const page = await openGame(session.browser, url());
@@ -400,6 +423,7 @@ describe('the board by keyboard', () => {
       const presses = [];
       let last = null;
       await pressKey(page, 'ArrowDown');
+      await waitForCursor(page, [1, 1]);  // the grid has the focus before the first Space
       for (let row = 1; row <= 10; ++row) {
         const columns = [...Array(10).keys()].map((i) => (row % 2 === 1 ? i + 1 : 10 - i));
         for (const [index, column] of columns.entries()) {

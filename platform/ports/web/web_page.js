@@ -105,6 +105,9 @@ var ZellbildPage = (function() {
     if (!event) {
       return EVENT.None;
     }
+    // A key goes to the control that has the focus when the program reads it, as the system's
+    // keys do on the desktop: an arrow read just before may have taken the focus to the board.
+    if (event.kind === KEY) event.target = focusedId();
     var at = pointer >> 2;
     for (var i = 0; i < EVENT_RECORD.length; ++i) {
       HEAP32[at + i] = event[EVENT_RECORD[i]] | 0;
@@ -182,8 +185,20 @@ var ZellbildPage = (function() {
     if (!cursorKey) return false;
     if (cursorKey.everywhere) return true;
     var active = document.activeElement;
-    if (cursorKey.withCursorOnly) return boardGrid.paintBoxOf(active) >= 0;
+    if (cursorKey.withCursorOnly) return boardGrid.paintBoxOf(active) >= 0 || cursorComing();
     return !caretKeepers.has(active);
+  }
+
+  // Whether a key that brings the board's cursor up (an arrow) waits in the queue: the keys that
+  // act only while the cursor shows are the program's from then on, as on the desktop, where the
+  // program reads each key after the ones before it; the page decides as each key comes, perhaps
+  // before the program has read the arrow.
+  function cursorComing() {
+    return queue.some(function(event) {
+      if (event.kind !== KEY) return false;
+      var cursorKey = cursorKeys.get(event.x + ':' + event.shift);
+      return cursorKey !== undefined && !cursorKey.withCursorOnly;
+    });
   }
 
   function keepCaretKeys(id) {
@@ -208,7 +223,7 @@ var ZellbildPage = (function() {
     if (!code || !takesKey(code + ':' + shift)) return;
     event.preventDefault();
     event.stopPropagation();
-    push({ kind: KEY, target: focusedId(), x: code, shift: shift });
+    push({ kind: KEY, target: -1, x: code, shift: shift });
   }
 
   // Every press in the window, before the element under it sees it: the board cursor goes.
