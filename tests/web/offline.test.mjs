@@ -105,6 +105,17 @@ async function boardDrawn(page) {
   await page.waitForFunction(() => Number(document.querySelector('canvas')?.dataset.frames) > 0, { timeout: 20000 });
 }
 
+// A visit of its own, as the installed app starts, with the server down and the network off: a
+// press on the cell fills it and counts, and neither page reported an error.
+async function playsOffline(context, site, page, column, row) {
+  const again = await openGame(context, site.url);
+  const target = cellCentre(column, row);
+  await pressBoard(again, target.x, target.y, 'left');
+  assert.deepEqual(await cellColour(again, column, row), FILLED);
+  assert.equal(await movesLabel(again), 'Züge 1');
+  assert.deepEqual([...page.zellbildErrors, ...again.zellbildErrors], []);
+}
+
 // Width and height of a PNG from its header.
 function pngSize(bytes) {
   assert.equal(bytes.subarray(1, 4).toString('latin1'), 'PNG');
@@ -126,13 +137,7 @@ describe('the site as an installable app', () => {
       await page.setOfflineMode(true);
       await page.reload();
       await boardDrawn(page);
-      // A visit of its own, as the installed app starts, with the server still down.
-      const again = await openGame(context, site.url);
-      const target = cellCentre(3, 4);
-      await pressBoard(again, target.x, target.y, 'left');
-      assert.deepEqual(await cellColour(again, 3, 4), FILLED);
-      assert.equal(await movesLabel(again), 'Züge 1');
-      assert.deepEqual([...page.zellbildErrors, ...again.zellbildErrors], []);
+      await playsOffline(context, site, page, 3, 4);
     } finally {
       await context.close();
       await site.stop();
@@ -256,11 +261,7 @@ describe('the site as an installable app', () => {
 
         await site.stop();
         await page.setOfflineMode(true);
-        const again = await openGame(context, site.url);
-        await pressBoard(again, target.x, target.y, 'left');
-        assert.deepEqual(await cellColour(again, 2, 5), FILLED);
-        assert.equal(await movesLabel(again), 'Züge 1');
-        assert.deepEqual([...page.zellbildErrors, ...again.zellbildErrors], []);
+        await playsOffline(context, site, page, 2, 5);
       } finally {
         await context.close();
         await site.stop();
