@@ -9,17 +9,11 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/port.h"
+#include "platform/forms/screen.h"
 
 namespace forms {
 
 enum class TPosition { poDesigned, poScreenCenter };
-
-// Where a window of the given outer size (its frame included) goes on a screen whose work area is
-// workArea (right and bottom just outside): centred along each axis where it fits, and where it
-// does not, at the work area's left or top edge, so that its title bar and top-left corner stay on
-// the screen and the window can still be moved. Every port places its screen-centred windows by
-// this rule.
-TPoint ScreenCentredPosition(const TRect& workArea, int width, int height);
 
 // A top-level window.
 class TForm : public TWinControl {

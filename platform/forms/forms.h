@@ -1,7 +1,7 @@
 // The whole component layer in one include: the components the main window is made of, plain
 // objects holding their design properties and events, realised on a window system through the Port.
 // Each family has a header of its own: classes.h, canvas.h, controls.h, cell_grid.h, dialogs.h,
-// application.h and port.h.
+// application.h, screen.h and port.h.
 //
 // A component reaches the window system only through the application's port. Without an
 // application (none made yet, or the last one destroyed) it is a plain object: it keeps every
@@ -18,3 +18,4 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/port.h"
+#include "platform/forms/screen.h"

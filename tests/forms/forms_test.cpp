@@ -330,31 +330,3 @@ TEST(Guard, AnExceptionInAHandlerBecomesTheErrorBoxAndTheLoopGoesOn) {
 }
 
 }  // namespace
-
-TEST(ScreenCentredPosition, CentresWhereTheWindowFitsAndKeepsItsCornerOnTheScreenWhereNot) {
-    struct Case {
-        const char* what;
-        TRect workArea;
-        int width;
-        int height;
-        forms::TPoint expected;
-    };
-    // The window with its frame is about 1016 x 758 pixels on a desktop with a window manager.
-    const std::vector<Case> cases = {
-        {"fits", {0, 0, 1280, 1024}, 1016, 758, {132, 133}},
-        {"an odd leftover splits to the left and top", {0, 0, 1025, 769}, 1016, 758, {4, 5}},
-        {"exactly as large as the area", {0, 0, 1016, 758}, 1016, 758, {0, 0}},
-        {"too high: the title bar at the top", {0, 0, 1024, 600}, 1016, 758, {4, 0}},
-        {"too high below a panel", {0, 32, 1024, 600}, 1016, 758, {4, 32}},
-        {"too wide and too high", {0, 0, 800, 600}, 1016, 758, {0, 0}},
-        {"too wide only", {0, 0, 800, 1024}, 1016, 758, {0, 133}},
-        {"too large on a screen left of the primary", {-1024, 0, 0, 600}, 1016, 758, {-1020, 0}},
-        {"on a second screen with an offset", {1280, 100, 2560, 1124}, 1016, 758, {1412, 233}},
-        {"a small box", {0, 0, 1024, 600}, 300, 120, {362, 240}},
-    };
-    for (const Case& entry : cases) {
-        SCOPED_TRACE(entry.what);
-        EXPECT_EQ(forms::ScreenCentredPosition(entry.workArea, entry.width, entry.height),
-                  entry.expected);
-    }
-}
