@@ -38,12 +38,24 @@ void TApplication::adoptForm(std::unique_ptr<TForm> form) {
     if (mainForm_ == nullptr) {
         mainForm_ = &created;
     }
-    // The window is made where the alignment puts every control.
+    // The window is made where the labels' sizes and the alignment put every control.
+    ForEachControl(created, [](TControl& control) {
+        if (auto* label = dynamic_cast<TLabel*>(&control)) {
+            label->AdjustSize();
+        }
+    });
     created.Realign();
     port_.createWindow(created);
     if (created.OnCreate) {
         Guard([&created] { created.OnCreate(&created); });
     }
+}
+
+CanvasDevice& TApplication::measuringDevice() {
+    if (!measuringDevice_) {
+        measuringDevice_ = port_.createBitmapDevice(0, 0);
+    }
+    return *measuringDevice_;
 }
 
 void TApplication::Run() {

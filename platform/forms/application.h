@@ -108,6 +108,8 @@ class TApplication {
     void ShowMessage(const std::string& text);
 
     Port& port() { return port_; }
+    // A device of no size that measures text in the port's fonts, made once.
+    CanvasDevice& measuringDevice();
     // Tells this application from any before it, however alike their addresses: a device made by
     // one application's port is never used under another's.
     std::uint64_t serialNumber() const { return serialNumber_; }
@@ -128,6 +130,7 @@ class TApplication {
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     std::unique_ptr<CanvasDevice> freeBitmapDevice_;
+    std::unique_ptr<CanvasDevice> measuringDevice_;
 };
 
 // The error box's text: the message, followed by "." when its last character comes after ".".

@@ -54,6 +54,10 @@ class TControl : public TComponent {
     int TabOrder = -1;
     bool TabStop = false;
 
+  protected:
+    // The caption has changed: the port shows the new one.
+    virtual void CaptionChanged();
+
   private:
     TWinControl* parent_ = nullptr;
     std::string caption_;
@@ -90,11 +94,21 @@ class TPanel : public TWinControl {
 class TLabel : public TControl {
   public:
     using TControl::TControl;
+    // Sized to its caption in its font from its fixed top-left corner: whenever the caption
+    // changes, and before the window is made (the font may have changed since the caption was
+    // given). An empty caption measures as one space, so the label keeps a height and a width.
     bool AutoSize = true;
     bool Transparent = false;
     // The control the label names: a screen reader reads the caption as that control's name (a
     // memo has no caption of its own). Each port binds it in its own way.
     TWinControl* FocusControl = nullptr;
+
+    // With AutoSize, sizes the label to its caption, measured in the port's fonts; without an
+    // application the label keeps its bounds.
+    void AdjustSize();
+
+  protected:
+    void CaptionChanged() override;
 };
 
 class TButton : public TWinControl {

@@ -300,9 +300,28 @@ void TControl::SetCaption(const std::string& caption) {
         return;
     }
     caption_ = caption;
+    CaptionChanged();
+}
+
+void TControl::CaptionChanged() {
     if (Port* port = applicationPort()) {
         port->captionChanged(*this);
     }
+}
+
+void TLabel::CaptionChanged() {
+    TControl::CaptionChanged();
+    AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+    if (!AutoSize || Application == nullptr) {
+        return;
+    }
+    CanvasDevice& device = Application->measuringDevice();
+    const FontState font = EffectiveFont().state();
+    const std::string& text = Caption().empty() ? std::string(" ") : Caption();
+    SetBounds(Left, Top, device.textWidth(text, font), device.textHeight(font));
 }
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {

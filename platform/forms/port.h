@@ -72,6 +72,8 @@ class CanvasDevice {
     virtual void textOut(int x, int y, const std::string& utf8Text, const FontState& font,
                          const BrushState& brush) = 0;
     virtual int textWidth(const std::string& utf8Text, const FontState& font) = 0;
+    // The height of a line of text in the font: its ascent and descent.
+    virtual int textHeight(const FontState& font) = 0;
     // Copies a bitmap made by the same port, opaque, with its top-left corner at (x, y).
     virtual void draw(int x, int y, CanvasDevice& bitmap) = 0;
     // Makes the surface white throughout and forgets what was drawn, as a new device of its size

@@ -330,3 +330,78 @@ TEST(Guard, AnExceptionInAHandlerBecomesTheErrorBoxAndTheLoopGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form with labels as a window's design gives them: a caption before the font is changed.
+class LabelForm : public forms::TForm {
+  public:
+    explicit LabelForm(forms::TComponent* owner) : TForm(owner) {
+        ClientWidth = 300;
+        ClientHeight = 100;
+        Font.Height = 12;
+        heading = label("heading", 16, 8, 45, "Regeln");
+        heading->ParentFont = false;
+        heading->Font.Height = 12;
+        heading->Font.Bold = true;
+        empty = label("empty", 18, 40, 4, "");
+        fixed = label("fixed", 60, 40, 30, "Feste Breite", false);
+    }
+    forms::TLabel* heading = nullptr;
+    forms::TLabel* empty = nullptr;
+    forms::TLabel* fixed = nullptr;
+
+  private:
+    forms::TLabel* label(const char* name, int left, int top, int width, const char* caption,
+                         bool autoSize = true) {
+        auto* created = new forms::TLabel(this);
+        created->AutoSize = autoSize;
+        created->Name = name;
+        created->SetParent(this);
+        created->SetBounds(left, top, width, 14);
+        created->SetCaption(caption);
+        return created;
+    }
+};
+
+}  // namespace
+
+TEST(LabelAutoSize, FormsMeasuresTheCaptionInItsFontAndTheWindowIsMadeAtThatSize) {
+    LayoutPort port;
+    forms::TApplication application(port);
+    LabelForm* form = nullptr;
+    application.CreateForm(form);
+    // The headless port's measure: a fixed advance per character and 7/6 of the font height.
+    forms::FontState bold = form->heading->Font.state();
+    const int advance = headlessport::RecordingDevice::characterAdvance(bold);
+    const int line = headlessport::RecordingDevice::lineHeight(bold);
+    ASSERT_EQ(line, 14);
+    ASSERT_NE(advance * 6, 45);  // the design's width is not what the measure gives
+    // Measured once the bold font was set, from the fixed top-left corner.
+    EXPECT_EQ(boundsOf(*form->heading), (TRect{16, 8, 16 + 6 * advance, 8 + line}));
+    // An empty caption measures as one space.
+    EXPECT_EQ(boundsOf(*form->empty), (TRect{18, 40, 18 + advance, 40 + line}));
+    EXPECT_EQ(boundsOf(*form->fixed), (TRect{60, 40, 90, 54}));
+    ASSERT_FALSE(port.boundsAtCreation.empty());
+    EXPECT_EQ(port.boundsAtCreation.front(),
+              std::make_pair(std::string("heading"), boundsOf(*form->heading)));
+
+    // A new caption resizes the label and tells the port through its bounds.
+    port.moved.clear();
+    form->heading->SetCaption("Regeln und Tipps");
+    EXPECT_EQ(form->heading->Width, 16 * advance);
+    EXPECT_EQ(port.moved, std::vector<const forms::TControl*>{form->heading});
+    port.moved.clear();
+    form->fixed->SetCaption("Anders");
+    EXPECT_EQ(form->fixed->Width, 30);
+    EXPECT_TRUE(port.moved.empty());
+    application.DestroyForms();
+}
+
+TEST(LabelAutoSize, WithoutAnApplicationTheLabelKeepsItsBounds) {
+    forms::TLabel label(nullptr);
+    label.SetBounds(5, 6, 40, 14);
+    label.SetCaption("Ein langer Text");
+    label.AdjustSize();
+    EXPECT_EQ(boundsOf(label), (TRect{5, 6, 45, 20}));
+}

@@ -122,8 +122,19 @@ TEST_F(WindowFixture, EveryComponentHasItsNameKindParentPlaceColourFontCaptionAn
         EXPECT_EQ(row.control->Parent()->Name, row.parent);
         EXPECT_EQ(row.control->Left, row.left);
         EXPECT_EQ(row.control->Top, row.top);
-        EXPECT_EQ(row.control->Width, row.width);
-        EXPECT_EQ(row.control->Height, row.height);
+        if (auto* label = dynamic_cast<TLabel*>(row.control); label != nullptr && label->AutoSize) {
+            // An auto-sized label keeps the design's corner and takes the size of its caption
+            // (one space for none) in its font, as the headless port measures it.
+            const forms::FontState font = label->EffectiveFont().state();
+            const int characters =
+                std::max<int>(static_cast<int>(std::string(row.caption).size()), 1);
+            EXPECT_EQ(row.control->Width,
+                      characters * headlessport::RecordingDevice::characterAdvance(font));
+            EXPECT_EQ(row.control->Height, headlessport::RecordingDevice::lineHeight(font));
+        } else {
+            EXPECT_EQ(row.control->Width, row.width);
+            EXPECT_EQ(row.control->Height, row.height);
+        }
         EXPECT_EQ(row.control->Align, row.align);
         if (row.color != kAnyColor) {
             EXPECT_EQ(row.control->Color, row.color);

@@ -115,6 +115,9 @@ class ProbePort : public headlessport::HeadlessPort {
             return static_cast<int>(utf8Text.size()) *
                    headlessport::RecordingDevice::characterAdvance(font);
         }
+        int textHeight(const forms::FontState& font) override {
+            return headlessport::RecordingDevice::lineHeight(font);
+        }
         void draw(int, int, forms::CanvasDevice&) override {}
         void clear() override {}
 
@@ -154,6 +157,9 @@ class ProbePort : public headlessport::HeadlessPort {
         }
         int textWidth(const std::string& utf8Text, const forms::FontState& font) override {
             return port_.screen(box_).textWidth(utf8Text, font);
+        }
+        int textHeight(const forms::FontState& font) override {
+            return port_.screen(box_).textHeight(font);
         }
         void draw(int x, int y, forms::CanvasDevice& bitmap) override {
             port_.screen(box_).draw(x, y, bitmap);

@@ -65,6 +65,10 @@ int RecordingDevice::characterAdvance(const forms::FontState& font) {
     return (font.height * 2 + 2) / 3;
 }
 
+int RecordingDevice::lineHeight(const forms::FontState& font) {
+    return font.height * 7 / 6;
+}
+
 void RecordingDevice::rectangle(const TRect& bounds, const PenState& pen, const BrushState& brush) {
     record(DrawCall{DrawCall::Op::Rectangle, bounds, 0, 0, {}, pen, brush, {}});
     raster_.rectangle(bounds, pen, brush);

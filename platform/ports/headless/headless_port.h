@@ -58,6 +58,7 @@ class RecordingDevice : public forms::CanvasDevice {
     void textOut(int x, int y, const std::string& utf8Text, const forms::FontState& font,
                  const forms::BrushState& brush) override;
     int textWidth(const std::string& utf8Text, const forms::FontState& font) override;
+    int textHeight(const forms::FontState& font) override { return lineHeight(font); }
     void draw(int x, int y, forms::CanvasDevice& bitmap) override;
     void clear() override;
 
@@ -72,6 +73,9 @@ class RecordingDevice : public forms::CanvasDevice {
     // The width the headless port gives a text: a fixed advance per character, derived from the
     // font height, so tests can compute placements exactly.
     static int characterAdvance(const forms::FontState& font);
+    // The height the headless port gives a line of text: 7/6 of the font height, rounded down
+    // (14 pixels at 12), about the ascent and descent of the faces the other ports use.
+    static int lineHeight(const forms::FontState& font);
 
   private:
     void record(DrawCall call);

@@ -206,6 +206,11 @@ int ImageDevice::textWidth(const std::string& utf8Text, const FontState& font) {
     return fontEntry(font).metrics.horizontalAdvance(QString::fromUtf8(utf8Text));
 }
 
+int ImageDevice::textHeight(const FontState& font) {
+    const QFontMetrics& metrics = fontEntry(font).metrics;
+    return metrics.ascent() + metrics.descent();
+}
+
 void ImageDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
     auto* source = dynamic_cast<ImageDevice*>(&bitmap);
     if (source == nullptr || source == this) {

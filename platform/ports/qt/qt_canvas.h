@@ -69,6 +69,7 @@ class ImageDevice final : public forms::CanvasDevice {
     void textOut(int x, int y, const std::string& utf8Text, const forms::FontState& font,
                  const forms::BrushState& brush) override;
     int textWidth(const std::string& utf8Text, const forms::FontState& font) override;
+    int textHeight(const forms::FontState& font) override;
     void draw(int x, int y, forms::CanvasDevice& bitmap) override;
     void clear() override;
 

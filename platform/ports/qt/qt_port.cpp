@@ -315,14 +315,8 @@ void QtPort::captionChanged(TControl& control) {
     QWidget* widget = widgetOf(control);
     const QString caption = fromUtf8(control.Caption());
     if (auto* label = qobject_cast<QLabel*>(widget)) {
+        // An auto-sized label's new size follows as a change of its bounds.
         label->setText(caption);
-        auto* design = dynamic_cast<forms::TLabel*>(&control);
-        if (design != nullptr && design->AutoSize) {
-            // Auto-sized from its fixed left edge to the caption's extent.
-            label->resize(label->sizeHint());
-            control.Width = label->width();
-            control.Height = label->height();
-        }
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
         button->setText(caption);
     } else if (widget != nullptr && widget->isWindow()) {

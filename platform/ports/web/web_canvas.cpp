@@ -20,6 +20,9 @@ EM_JS(void, zb_text_out, (std::uint32_t* pixels, int width, int height, int x, i
 EM_JS(int, zb_text_width, (const char* text, const char* fontName, int fontHeight, int bold), {
     return ZellbildPage.textWidth(UTF8ToString(text), UTF8ToString(fontName), fontHeight, bold);
 });
+EM_JS(int, zb_text_height, (int fontHeight), {
+    return ZellbildPage.lineHeight(fontHeight);
+});
 // clang-format on
 
 // A new surface is white, filled with one memset: the program is built for size without inlining,
@@ -96,6 +99,10 @@ int PixelDevice::textWidth(const std::string& utf8Text, const forms::FontState& 
         return 0;
     }
     return zb_text_width(utf8Text.c_str(), font.name.c_str(), font.height, font.bold ? 1 : 0);
+}
+
+int PixelDevice::textHeight(const forms::FontState& font) {
+    return zb_text_height(font.height);
 }
 
 void PixelDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {

@@ -3,38 +3,43 @@
 // board's input (web_page_pointer.js), the arrangement for small screens (web_page_arrange.js),
 // the modal boxes and file dialogs (web_page_dialogs.js) and the board's grid for the keyboard
 // and screen readers (web_page_grid.js) come in as parts made here.
-var ZellbildPage = (function() {
+function zellbildPage() {
   'use strict';
 
   // DejaVu Sans, shipped inside the page as the substitute for Verdana, so the board and the
   // controls look the same in every browser whatever fonts it has.
-  var FAMILY = '"Zellbild Sans"';
-  var MENU_HEIGHT = 20;
+  const FAMILY = '"Zellbild Sans"';
+  const MENU_HEIGHT = 20;
+  const MENU_FONT_PX = 12;  // the menu's text (page.html.in)
 
   // What the page and WebPort both read (web_page_contract.txt).
-  var EVENT = ZellbildPageContract.event, BUTTON = ZellbildPageContract.button;
-  var SHIFT = ZellbildPageContract.shift, ELEMENT = ZellbildPageContract.element;
-  var EVENT_RECORD = ZellbildPageContract.eventRecord;
-  var KEY_CODES = ZellbildPageContract.key;
-  var PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, TICK = EVENT.Tick,
-      WAKE = EVENT.Wake, POINTER_DOWN = EVENT.PointerDown;
+  const EVENT = ZellbildPageContract.event, BUTTON = ZellbildPageContract.button;
+  const SHIFT = ZellbildPageContract.shift, ELEMENT = ZellbildPageContract.element;
+  const ALIGN = ZellbildPageContract.align;
+  const EVENT_RECORD = ZellbildPageContract.eventRecord;
+  const KEY_CODES = ZellbildPageContract.key;
+  const PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, TICK = EVENT.Tick,
+        WAKE = EVENT.Wake, POINTER_DOWN = EVENT.PointerDown;
 
-  var queue = [];
-  var waiter = null;         // resolves the program's wait
-  var waitsForever = false;  // the program's wait has no timeout (its loop or a modal loop)
-  var elements = new Map();  // component number -> element
-  var timers = new Map();    // component number -> interval handle
-  var modal = { count: 0 };  // page dialogs and choosers open
-  var shortcuts = new Set();
-  var caretKeepers = new Set();  // the elements of the controls that keep the caret keys
+  const queue = [];
+  let waiter = null;           // resolves the program's wait
+  let waitsForever = false;    // the program's wait has no timeout (its loop or a modal loop)
+  const elements = new Map();  // component number -> element
+  // component number -> what the program told of the control (see zellbildArrangementPlan): the
+  // page arranges the window from these, never from what its elements show
+  const designs = new Map();
+  const timers = new Map();    // component number -> interval handle
+  const modal = { count: 0 };  // page dialogs and choosers open
+  const shortcuts = new Set();
+  const caretKeepers = new Set();  // the elements of the controls that keep the caret keys
   // "key:shift" -> { withCursorOnly: whether the key acts only while the cursor is shown,
   // everywhere: whether the program takes it wherever the focus is (Shift+F10) }
-  var cursorKeys = new Map();
-  var boardGrid = zellbildBoardGrid();
-  var page = { window: null, client: null, menuBar: null, board: null, width: 0, height: 0 };
+  const cursorKeys = new Map();
+  const boardGrid = zellbildBoardGrid();
+  const page = { window: null, client: null, menuBar: null, width: 0, height: 0, menuItems: 0 };
 
   function cssColor(bgr) {
-    var r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
+    const r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
     return 'rgb(' + r + ',' + g + ',' + b + ')';
   }
 
@@ -50,7 +55,7 @@ var ZellbildPage = (function() {
 
   function wakeUp() {
     if (waiter) {
-      var resolve = waiter;
+      const resolve = waiter;
       waiter = null;
       resolve();
     }
@@ -60,7 +65,7 @@ var ZellbildPage = (function() {
     // The window system keeps at most one tick of a timer waiting (a paint box's paints are kept
     // to one by the program).
     if (event.kind === TICK) {
-      for (var i = 0; i < queue.length; ++i) {
+      for (let i = 0; i < queue.length; ++i) {
         if (queue[i].kind === event.kind && queue[i].target === event.target) {
           return;
         }
@@ -75,7 +80,7 @@ var ZellbildPage = (function() {
       return Promise.resolve();
     }
     return new Promise(function(resolve) {
-      var timer = null;
+      let timer = null;
       waitsForever = timeoutMs < 0;
       waiter = function() {
         if (timer !== null) clearTimeout(timer);
@@ -94,22 +99,22 @@ var ZellbildPage = (function() {
   // that the browser holds reaches the queue.
   function yieldToBrowser() {
     return new Promise(function(resolve) {
-      var channel = new MessageChannel();
+      const channel = new MessageChannel();
       channel.port1.onmessage = function() { resolve(); };
       channel.port2.postMessage(0);
     });
   }
 
   function pop(pointer) {
-    var event = queue.shift();
+    const event = queue.shift();
     if (!event) {
       return EVENT.None;
     }
     // A key goes to the control that has the focus when the program reads it, as the system's
     // keys do on the desktop: an arrow read just before may have taken the focus to the board.
     if (event.kind === KEY) event.target = focusedId();
-    var at = pointer >> 2;
-    for (var i = 0; i < EVENT_RECORD.length; ++i) {
+    const at = pointer >> 2;
+    for (let i = 0; i < EVENT_RECORD.length; ++i) {
       HEAP32[at + i] = event[EVENT_RECORD[i]] | 0;
     }
     return event.kind;
@@ -117,19 +122,59 @@ var ZellbildPage = (function() {
 
   // ---- The window
 
-  var arrangement = zellbildArrangement(lineHeight);
+  const arrangement = zellbildArrangement();
+  let memoPadding = null;  // the memo's padding, top and bottom together, from the page's style
+
+  // What the arrangement knows of the window: the program's controls, each box in the client
+  // area's coordinates.
+  function arrangementData() {
+    const controls = [];
+    designs.forEach(function(design) {
+      const parent = designs.get(design.parentId);
+      const box = { left: design.left, top: design.top, width: design.width, height: design.height };
+      if (parent) {
+        box.left += parent.clientBox.left;
+        box.top += parent.clientBox.top;
+      }
+      design.clientBox = box;
+      controls.push({
+        name: design.name,
+        kind: design.kind,
+        parent: parent ? parent.name : null,
+        align: design.align,
+        box: box,
+        fontPx: design.fontHeight,
+        visible: design.visible,
+        namedBy: design.namedBy,
+        grid: design.grid
+      });
+    });
+    if (memoPadding === null) {
+      const memo = page.client.querySelector('.zb-memo');
+      const style = memo ? getComputedStyle(memo) : null;
+      memoPadding = style ? parseFloat(style.paddingTop) + parseFloat(style.paddingBottom) : 0;
+    }
+    return {
+      controls: controls,
+      menuItems: page.menuItems,
+      menuFontPx: MENU_FONT_PX,
+      lineHeight: lineHeight,
+      memoPadding: memoPadding
+    };
+  }
 
   function layout() {
     if (!page.window) return;
     // The layout viewport: a phone's browser widens window.innerWidth to whatever overflows it.
-    var viewWidth = document.documentElement.clientWidth;
-    var viewHeight = document.documentElement.clientHeight;
-    var width = page.width, height = page.height + MENU_HEIGHT;
+    const viewWidth = document.documentElement.clientWidth;
+    const viewHeight = document.documentElement.clientHeight;
+    const width = page.width, height = page.height + MENU_HEIGHT;
     // The window keeps its design pixels; a viewport too small for it shows it scaled down as one
     // picture, or on a small screen arranged for it. Pointer positions are mapped back from the
     // element's box (see the paint box).
-    var scale = Math.min(1, viewWidth / width, viewHeight / height);
-    var boardScale = arrangement.arrange(page, page.board, viewWidth, viewHeight, scale);
+    let scale = Math.min(1, viewWidth / width, viewHeight / height);
+    const boardScale =
+        arrangement.arrange(arrangementData(), { width: viewWidth, height: viewHeight, fitScale: scale });
     if (boardScale > 0) {
       page.window.style.transform = '';
       scale = boardScale;
@@ -139,7 +184,7 @@ var ZellbildPage = (function() {
       page.window.style.top = Math.max(0, Math.floor((viewHeight - height * scale) / 2)) + 'px';
     }
     // Crisp board pixels where every board pixel covers whole screen pixels.
-    var ratio = (window.devicePixelRatio || 1) * scale;
+    const ratio = (window.devicePixelRatio || 1) * scale;
     page.window.classList.toggle('zb-crisp', Math.abs(ratio - Math.round(ratio)) < 0.01);
   }
 
@@ -148,14 +193,14 @@ var ZellbildPage = (function() {
     return (event.shiftKey ? SHIFT.Shift : 0) | (event.altKey ? SHIFT.Alt : 0) | (event.ctrlKey ? SHIFT.Ctrl : 0);
   }
 
-  var boardInput = zellbildBoardInput(keyShift, { button: BUTTON, shift: SHIFT });
+  const boardInput = zellbildBoardInput(keyShift, { button: BUTTON, shift: SHIFT });
 
   // The component that has the keyboard focus (a paint box while its grid has it), or -1.
   function focusedId() {
-    var active = document.activeElement;
-    var board = boardGrid.paintBoxOf(active);
+    const active = document.activeElement;
+    const board = boardGrid.paintBoxOf(active);
     if (board >= 0) return board;
-    var id = -1;
+    let id = -1;
     elements.forEach(function(candidate, number) {
       if (candidate === active && candidate !== page.client) id = number;
     });
@@ -164,7 +209,7 @@ var ZellbildPage = (function() {
 
   // Gives the focus to a component (a paint box: its grid), or to none for -1.
   function focusComponent(id) {
-    var target = boardGrid.gridElement(id) || elements.get(id);
+    const target = boardGrid.gridElement(id) || elements.get(id);
     if (target && target !== page.client) {
       target.focus();
     } else if (document.activeElement && document.activeElement.blur) {
@@ -181,10 +226,10 @@ var ZellbildPage = (function() {
   // focus.
   function takesKey(code) {
     if (shortcuts.has(code)) return true;
-    var cursorKey = cursorKeys.get(code);
+    const cursorKey = cursorKeys.get(code);
     if (!cursorKey) return false;
     if (cursorKey.everywhere) return true;
-    var active = document.activeElement;
+    const active = document.activeElement;
     if (cursorKey.withCursorOnly) return boardGrid.paintBoxOf(active) >= 0 || cursorComing();
     return !caretKeepers.has(active);
   }
@@ -196,13 +241,13 @@ var ZellbildPage = (function() {
   function cursorComing() {
     return queue.some(function(event) {
       if (event.kind !== KEY) return false;
-      var cursorKey = cursorKeys.get(event.x + ':' + event.shift);
+      const cursorKey = cursorKeys.get(event.x + ':' + event.shift);
       return cursorKey !== undefined && !cursorKey.withCursorOnly;
     });
   }
 
   function keepCaretKeys(id) {
-    var element = elements.get(id);
+    const element = elements.get(id);
     if (element) caretKeepers.add(element);
   }
 
@@ -211,15 +256,15 @@ var ZellbildPage = (function() {
   // as what they type), a letter or digit as its upper-case character, as the program's shortcuts
   // name them.
   function keyCode(event) {
-    var name = event.key === ' ' ? 'Space' : event.key;
+    const name = event.key === ' ' ? 'Space' : event.key;
     if (Object.prototype.hasOwnProperty.call(KEY_CODES, name)) return KEY_CODES[name];
     return /^[A-Za-z0-9]$/.test(name) ? name.toUpperCase().charCodeAt(0) : 0;
   }
 
   function onKeyDown(event) {
     if (!page.window || modal.count > 0 || event.isComposing) return;
-    var shift = keyShift(event);
-    var code = keyCode(event);
+    const shift = keyShift(event);
+    const code = keyCode(event);
     if (!code || !takesKey(code + ':' + shift)) return;
     event.preventDefault();
     event.stopPropagation();
@@ -234,17 +279,17 @@ var ZellbildPage = (function() {
 
   function createWindow(id, name, caption, width, height, color) {
     document.title = caption;
-    var win = document.createElement('div');
+    const win = document.createElement('div');
     win.className = 'zb-window';
     // The window is the page's main part, read as a document: a screen reader's reading keys
     // reach its labels (the move count, the clock), where the role of an application would
     // leave it only what takes the focus.
     win.setAttribute('role', 'main');
     win.setAttribute('aria-label', caption);
-    var menuBar = document.createElement('div');
+    const menuBar = document.createElement('div');
     menuBar.className = 'zb-menubar';
     menuBar.setAttribute('role', 'menubar');
-    var client = document.createElement('div');
+    const client = document.createElement('div');
     client.className = 'zb-client';
     client.dataset.name = name;
     client.style.width = width + 'px';
@@ -271,15 +316,17 @@ var ZellbildPage = (function() {
   }
 
   // A paint box that shows a grid of cells gets its grid beside its canvas.
-  function createGrid(id, name, columns, rows) {
-    var canvas = elements.get(id);
+  function createGrid(id, name, columns, rows, cellWidth, cellHeight) {
+    const canvas = elements.get(id);
     if (canvas) boardGrid.createGrid(id, canvas, name, columns, rows);
+    const design = designs.get(id);
+    if (design) design.grid = { columns: columns, rows: rows, cellPx: Math.min(cellWidth, cellHeight) };
   }
 
   function addMenuItem(id, name, caption, visible, key, shift) {
     if (key) shortcuts.add(key + ':' + shift);
     if (!visible) return;  // its shortcut acts all the same
-    var item = document.createElement('button');
+    const item = document.createElement('button');
     item.type = 'button';
     item.className = 'zb-menu-item';
     item.setAttribute('role', 'menuitem');
@@ -288,12 +335,40 @@ var ZellbildPage = (function() {
     item.dataset.name = name;
     item.addEventListener('click', function() { push({ kind: MENU, target: id }); });
     page.menuBar.appendChild(item);
+    ++page.menuItems;
     elements.set(id, item);
   }
 
+  const KIND_NAMES = {};
+  KIND_NAMES[ELEMENT.Panel] = 'panel';
+  KIND_NAMES[ELEMENT.Label] = 'label';
+  KIND_NAMES[ELEMENT.Button] = 'button';
+  KIND_NAMES[ELEMENT.Memo] = 'memo';
+  KIND_NAMES[ELEMENT.List] = 'list';
+  KIND_NAMES[ELEMENT.PaintBox] = 'paintbox';
+  const ALIGN_NAMES = {};
+  ALIGN_NAMES[ALIGN.None] = 'none';
+  ALIGN_NAMES[ALIGN.Left] = 'left';
+  ALIGN_NAMES[ALIGN.Client] = 'client';
+
   function createControl(
-      id, parentId, name, kind, left, top, width, height, fontName, fontHeight, bold, fontColor, color, visible) {
-    var element;
+      id, parentId, name, kind, align, left, top, width, height, fontName, fontHeight, bold, fontColor, color,
+      visible) {
+    designs.set(id, {
+      name: name,
+      parentId: parentId,
+      kind: KIND_NAMES[kind] || 'panel',
+      align: ALIGN_NAMES[align] || 'none',
+      left: left,
+      top: top,
+      width: width,
+      height: height,
+      fontHeight: fontHeight,
+      visible: visible,
+      namedBy: null,
+      grid: null
+    });
+    let element;
     switch (kind) {
       case ELEMENT.Label:
         element = document.createElement('span');
@@ -324,7 +399,6 @@ var ZellbildPage = (function() {
         element.width = Math.max(width, 0);
         element.height = Math.max(height, 0);
         element.dataset.frames = '0';
-        if (!page.board) page.board = element;
         boardInput.attach(
             element,
             function(
@@ -337,7 +411,7 @@ var ZellbildPage = (function() {
     element.dataset.name = name;
     element.style.left = left + 'px';
     element.style.top = top + 'px';
-    if (kind !== ELEMENT.Label) element.style.width = width + 'px';  // a label sizes itself to its caption
+    element.style.width = width + 'px';
     element.style.height = height + 'px';
     element.style.font = cssFont(fontHeight, bold);
     element.style.color = cssColor(fontColor);
@@ -347,26 +421,34 @@ var ZellbildPage = (function() {
     elements.set(id, element);
   }
 
-  // A control moved or sized by the alignment after it was made; a label keeps its own width.
+  // A control moved or sized after it was made: by the alignment, or a label sized to its caption.
   function setBounds(id, left, top, width, height) {
-    var element = elements.get(id);
+    const element = elements.get(id);
     if (!element) return;
     element.style.left = left + 'px';
     element.style.top = top + 'px';
-    if (element.className !== 'zb-label') element.style.width = width + 'px';
+    element.style.width = width + 'px';
     element.style.height = height + 'px';
+    if (element.classList.contains('zb-label')) element.style.lineHeight = height + 'px';
+    const design = designs.get(id);
+    if (design) {
+      design.left = left;
+      design.top = top;
+      design.width = width;
+      design.height = height;
+    }
   }
 
   function fillList(element, text) {
     // One parse for all the items (the puzzle bank has 670), not one element call each.
-    var escape = function(line) { return line.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;'); };
+    const escape = function(line) { return line.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;'); };
     element.size = 2;
     element.innerHTML =
         text.split('\n').map(function(line) { return '<option>' + escape(line) + '</option>'; }).join('');
   }
 
   function setLines(id, text, readOnly, wordWrap, border) {
-    var element = elements.get(id);
+    const element = elements.get(id);
     if (!element) return;
     if (element.tagName === 'SELECT') {
       // A hidden list (the puzzle bank) is filled once the first board is on the screen.
@@ -385,7 +467,7 @@ var ZellbildPage = (function() {
   }
 
   function setTabIndex(id, index) {
-    var element = elements.get(id);
+    const element = elements.get(id);
     if (!element) return;
     element.tabIndex = index;
     element.dataset.tabOrder = String(index);
@@ -398,10 +480,10 @@ var ZellbildPage = (function() {
   // should containers still stand in another order than their tab stops, the positive numbers
   // stay and keep the program's order.
   function settleTabOrder() {
-    var stops = Array.prototype.slice.call(page.client.querySelectorAll('[data-tab-order]'));
+    const stops = Array.prototype.slice.call(page.client.querySelectorAll('[data-tab-order]'));
     stops.sort(function(a, b) { return Number(a.dataset.tabOrder) - Number(b.dataset.tabOrder); });
     stops.forEach(function(element) { element.parentNode.appendChild(element); });
-    var inPageOrder = stops.every(function(element, index) {
+    const inPageOrder = stops.every(function(element, index) {
       return index === 0 ||
           (stops[index - 1].compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
     });
@@ -410,46 +492,31 @@ var ZellbildPage = (function() {
 
   // A label names a control without a caption (the memo), as the program says.
   function setLabel(labelId, controlId) {
-    var label = elements.get(labelId), control = elements.get(controlId);
+    const label = elements.get(labelId), control = elements.get(controlId);
     if (!label || !control) return;
     label.id = label.id || 'zb-label-' + label.dataset.name;
     control.setAttribute('aria-labelledby', label.id);
+    const design = designs.get(controlId);
+    if (design) design.namedBy = label.dataset.name;
   }
 
   function setCaption(id, caption) {
-    var element = elements.get(id);
-    if (!element) return -1;
+    const element = elements.get(id);
+    if (!element) return;
     if (element === page.client) {
       document.title = caption;
-      return -1;
+    } else if (element.tagName !== 'DIV') {  // a panel's caption is covered by its children
+      element.textContent = caption;
     }
-    if (element.tagName === 'DIV') return -1;  // a panel's caption is covered by its children
-    element.textContent = caption;
-    return element.tagName === 'SPAN' ? designWidth(element) : -1;
-  }
-
-  // A label's width in its own font: as shown, or where the window is arranged for a small
-  // screen (in a larger font), of a copy outside the window, so the program's label keeps the
-  // size of the window's design whatever the page shows.
-  function designWidth(label) {
-    if (!arrangement.active()) return label.offsetWidth;
-    var copy = label.cloneNode(true);
-    copy.removeAttribute('data-name');
-    copy.removeAttribute('id');  // the label's id names the memo; the copy must not take it
-    copy.style.visibility = 'hidden';
-    document.body.appendChild(copy);
-    var width = copy.offsetWidth;
-    copy.remove();
-    return width;
   }
 
   function showWindow(id, focusId) {
-    var notice = document.getElementById('zb-notice');
+    const notice = document.getElementById('zb-notice');
     if (notice) notice.hidden = true;
     page.window.style.visibility = '';
     layout();
     settleTabOrder();
-    var first = elements.get(focusId);
+    const first = elements.get(focusId);
     if (first) first.focus();
   }
 
@@ -462,7 +529,8 @@ var ZellbildPage = (function() {
     boardGrid.forgetGrids();
     if (page.window) page.window.remove();
     page.window = null;
-    page.board = null;
+    page.menuItems = 0;
+    designs.clear();
     arrangement.dismantle();
     elements.clear();
     pendingLists.clear();
@@ -471,13 +539,13 @@ var ZellbildPage = (function() {
   }
 
   function setTimer(id, interval, running) {
-    var handle = timers.get(id);
+    const handle = timers.get(id);
     if (handle !== undefined) {
       clearInterval(handle);
       timers.delete(id);
     }
     // A timer switched off takes its waiting tick with it.
-    for (var i = queue.length - 1; i >= 0; --i) {
+    for (let i = queue.length - 1; i >= 0; --i) {
       if (queue[i].kind === TICK && queue[i].target === id) queue.splice(i, 1);
     }
     if (running) {
@@ -486,10 +554,10 @@ var ZellbildPage = (function() {
   }
 
   function showPixels(id, pointer, width, height) {
-    var canvas = elements.get(id);
+    const canvas = elements.get(id);
     if (!canvas || width <= 0 || height <= 0) return;
-    var context = canvas.getContext('2d');
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+    const context = canvas.getContext('2d');
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
     context.putImageData(new ImageData(bytes, width, height), 0, 0);
     canvas.dataset.frames = String(Number(canvas.dataset.frames) + 1);
     if (!firstBoardShown) {
@@ -500,8 +568,8 @@ var ZellbildPage = (function() {
 
   // ---- Work the first board does not wait for
 
-  var firstBoardShown = false;
-  var pendingLists = new Map();  // hidden list element -> its lines
+  let firstBoardShown = false;
+  const pendingLists = new Map();  // hidden list element -> its lines
 
   // Each piece in a task of its own, so the page answers input in between.
   function afterFirstBoard() {
@@ -512,7 +580,7 @@ var ZellbildPage = (function() {
 
   // ---- The clock label's format: the browser's long time pattern and markers
 
-  var cachedTimePattern = null;
+  let cachedTimePattern = null;
 
   // Asking Intl for the first time loads the locale's data, a tenth of a second and more: it is
   // asked once, after the first board is on the screen, before the clock's first tick needs it.
@@ -524,9 +592,9 @@ var ZellbildPage = (function() {
   function readTimePattern() {
     try {
       // The medium time style is the locale's time with seconds ("03:04:05" in German).
-      var format = new Intl.DateTimeFormat(undefined, { timeStyle: 'medium' });
-      var twelve = !!format.resolvedOptions().hour12;
-      var pattern = '';
+      const format = new Intl.DateTimeFormat(undefined, { timeStyle: 'medium' });
+      const twelve = !!format.resolvedOptions().hour12;
+      let pattern = '';
       format.formatToParts(new Date(2000, 0, 1, 3, 4, 5)).forEach(function(part) {
         if (part.type === 'hour') {
           pattern += (twelve ? 'h' : 'H') + (part.value.length >= 2 ? (twelve ? 'h' : 'H') : '');
@@ -540,9 +608,9 @@ var ZellbildPage = (function() {
           pattern += part.value.replace(/[A-Za-z]/g, '');
         }
       });
-      var marker = function(hour) {
-        var found = format.formatToParts(new Date(2000, 0, 1, hour, 0, 0))
-                        .filter(function(part) { return part.type === 'dayPeriod'; });
+      const marker = function(hour) {
+        const found = format.formatToParts(new Date(2000, 0, 1, hour, 0, 0))
+                          .filter(function(part) { return part.type === 'dayPeriod'; });
         return found.length ? found[0].value : '';
       };
       return [pattern, marker(3), marker(15)];
@@ -554,14 +622,14 @@ var ZellbildPage = (function() {
   // ---- The page's notices
 
   function showNotice(text, withRestart) {
-    var notice = document.getElementById('zb-notice');
+    const notice = document.getElementById('zb-notice');
     if (!notice) return;
     notice.textContent = '';
-    var message = document.createElement('p');
+    const message = document.createElement('p');
     message.textContent = text;
     notice.appendChild(message);
     if (withRestart) {
-      var again = document.createElement('button');
+      const again = document.createElement('button');
       again.type = 'button';
       again.textContent = 'Neu starten';
       again.addEventListener('click', function() { location.reload(); });
@@ -603,6 +671,7 @@ var ZellbildPage = (function() {
         setTabIndex: setTabIndex,
         setCaption: setCaption,
         showWindow: showWindow,
+        lineHeight: lineHeight,
         destroyWindow: destroyWindow,
         setTimer: setTimer,
         showPixels: showPixels,
@@ -610,13 +679,16 @@ var ZellbildPage = (function() {
         showNotice: showNotice
       },
       zellbildBoardText(cssFont), zellbildDialogs(modal, function() { push({ kind: WAKE }); }));
-})();
+}
+
+// The page object the program calls (web_page_calls.h, web_canvas.cpp) and the tests read.
+const ZellbildPage = zellbildPage();
 
 // The program starts once the shipped fonts are ready (page.html.in), so the first board already
 // has its clues in them; the folder of the chosen files exists from the start.
 Module['preRun'] = (Module['preRun'] || []).concat([function() {
   FS.mkdirTree(ZellbildPage.openedFolder);
-  var fonts = window.zellbildLoadFonts && window.zellbildLoadFonts();
+  const fonts = window.zellbildLoadFonts && window.zellbildLoadFonts();
   if (!fonts) return;
   addRunDependency('zellbild-fonts');
   fonts.then(

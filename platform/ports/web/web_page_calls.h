@@ -47,13 +47,13 @@ EM_JS(void, zb_add_menu_item, (int id, const char* name, const char* caption, in
     ZellbildPage.addMenuItem(id, UTF8ToString(name), UTF8ToString(caption), visible !== 0, key,
                              shift);
 });
-EM_JS(void, zb_create_control, (int id, int parentId, const char* name, int kind, int left, int top,
-                                int width, int height, const char* fontName, int fontHeight,
-                                int bold, std::uint32_t fontColor, std::uint32_t color,
-                                int visible), {
-    ZellbildPage.createControl(id, parentId, UTF8ToString(name), kind, left, top, width, height,
-                               UTF8ToString(fontName), fontHeight, bold !== 0, fontColor, color,
-                               visible !== 0);
+EM_JS(void, zb_create_control, (int id, int parentId, const char* name, int kind, int align,
+                                int left, int top, int width, int height, const char* fontName,
+                                int fontHeight, int bold, std::uint32_t fontColor,
+                                std::uint32_t color, int visible), {
+    ZellbildPage.createControl(id, parentId, UTF8ToString(name), kind, align, left, top, width,
+                               height, UTF8ToString(fontName), fontHeight, bold !== 0, fontColor,
+                               color, visible !== 0);
 });
 EM_JS(void, zb_keep_caret_keys, (int id), {
     ZellbildPage.keepCaretKeys(id);
@@ -64,8 +64,9 @@ EM_JS(void, zb_set_label, (int labelId, int controlId), {
 EM_JS(void, zb_add_cursor_key, (int key, int shift, int withCursorOnly, int takenEverywhere), {
     ZellbildPage.addCursorKey(key, shift, withCursorOnly !== 0, takenEverywhere !== 0);
 });
-EM_JS(void, zb_create_grid, (int id, const char* name, int columns, int rows), {
-    ZellbildPage.createGrid(id, UTF8ToString(name), columns, rows);
+EM_JS(void, zb_create_grid, (int id, const char* name, int columns, int rows, int cellWidth,
+                             int cellHeight), {
+    ZellbildPage.createGrid(id, UTF8ToString(name), columns, rows, cellWidth, cellHeight);
 });
 EM_JS(void, zb_describe_grid, (int id, const char* texts, int cursorColumn, int cursorRow,
                                int pressedColumn, int pressedRow), {
@@ -84,8 +85,8 @@ EM_JS(void, zb_set_lines, (int id, const char* text, int readOnly, int wordWrap,
 EM_JS(void, zb_set_tab_index, (int id, int index), {
     ZellbildPage.setTabIndex(id, index);
 });
-EM_JS(int, zb_set_caption, (int id, const char* caption), {
-    return ZellbildPage.setCaption(id, UTF8ToString(caption));
+EM_JS(void, zb_set_caption, (int id, const char* caption), {
+    ZellbildPage.setCaption(id, UTF8ToString(caption));
 });
 EM_JS(void, zb_show_window, (int id, int focusId), {
     ZellbildPage.showWindow(id, focusId);

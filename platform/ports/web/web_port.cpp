@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/ports/common/time_pattern.h"
 #include "platform/ports/web/web_page_calls.h"
@@ -30,6 +32,11 @@ static_assert(page::key::Backspace == forms::vkBack && page::key::Tab == forms::
               page::key::ArrowUp == forms::vkUp && page::key::ArrowRight == forms::vkRight &&
               page::key::ArrowDown == forms::vkDown && page::key::ContextMenu == forms::vkApps &&
               page::key::F1 == forms::vkF1 && page::key::F10 == forms::vkF10);
+
+// The page is told a control's alignment by the name forms gives it.
+static_assert(page::align::None == static_cast<int>(forms::TAlign::alNone) &&
+              page::align::Left == static_cast<int>(forms::TAlign::alLeft) &&
+              page::align::Client == static_cast<int>(forms::TAlign::alClient));
 
 // Where the files of the dialogs live in the program's in-memory file system: a chosen file is
 // copied in before the reader opens it, and a saved one is handed to the browser once written.
@@ -185,7 +192,8 @@ void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
         }
         const int id = idOf(*control);
         const forms::FontState font = control->EffectiveFont().state();
-        zb_create_control(id, parentId, control->Name.c_str(), kind, control->Left, control->Top,
+        zb_create_control(id, parentId, control->Name.c_str(), kind,
+                          static_cast<int>(control->Align), control->Left, control->Top,
                           control->Width, control->Height, font.name.c_str(), font.height,
                           font.bold ? 1 : 0, font.color, forms::ColorToRGB(control->Color),
                           control->Visible ? 1 : 0);
@@ -204,8 +212,10 @@ void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
         }
         if (auto* paintBox = dynamic_cast<forms::TPaintBox*>(control);
             paintBox != nullptr && paintBox->Grid.Active()) {
+            // The first cell's size tells the page's arrangement how large the cells show.
+            const forms::TRect cell = paintBox->Grid.CellBounds({1, 1});
             zb_create_grid(id, paintBox->Grid.Name.c_str(), paintBox->Grid.Columns,
-                           paintBox->Grid.Rows);
+                           paintBox->Grid.Rows, cell.Right - cell.Left, cell.Bottom - cell.Top);
         }
         if (auto* container = dynamic_cast<forms::TWinControl*>(control)) {
             buildControls(*container, id);
@@ -352,11 +362,8 @@ void WebPort::captionChanged(forms::TControl& control) {
     if (found == ids_.end()) {
         return;  // not on the page yet: the element takes the caption when it is made
     }
-    const int width = zb_set_caption(found->second, control.Caption().c_str());
-    auto* label = dynamic_cast<forms::TLabel*>(&control);
-    if (label != nullptr && label->AutoSize && width >= 0) {
-        control.Width = width;  // auto-sized from its fixed left edge to the caption's extent
-    }
+    // An auto-sized label's new size follows as a change of its bounds.
+    zb_set_caption(found->second, control.Caption().c_str());
 }
 
 void WebPort::timerChanged(forms::TTimer& timer) {
@@ -492,23 +499,32 @@ void WebPort::gridChanged(forms::TPaintBox& paintBox, const forms::TGridChanges&
     if (found == ids_.end()) {
         return;
     }
-    // The page compares the texts itself, so it is handed them all.
+    if (changes.RenamedCells.empty() && !changes.HeadersChanged && !changes.CursorChanged &&
+        !changes.Pressed) {
+        return;
+    }
+    // Only what changed crosses to the page: a line "c<cell number>\t<name>" for each renamed
+    // cell and, when the headers changed, "h<number>\t<header>" for each, the columns' first.
     const forms::TCellGrid& grid = paintBox.Grid;
     std::string texts;
-    for (int row = 1; row <= grid.Rows; ++row) {
+    const auto addLine = [&texts](char kind, int number, std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        texts += kind + std::to_string(number) + '\t' + text + '\n';
+    };
+    for (const forms::TGridCell& cell : changes.RenamedCells) {
+        addLine('c', grid.CellIndex(cell), grid.CellName(cell));
+    }
+    if (changes.HeadersChanged) {
         for (int column = 1; column <= grid.Columns; ++column) {
-            texts += grid.CellName({column, row}) + '\n';
+            addLine('h', column - 1, grid.ColumnHeader(column));
+        }
+        for (int row = 1; row <= grid.Rows; ++row) {
+            addLine('h', grid.Columns + row - 1, grid.RowHeader(row));
         }
     }
-    for (int column = 1; column <= grid.Columns; ++column) {
-        texts += grid.ColumnHeader(column) + '\n';
-    }
-    for (int row = 1; row <= grid.Rows; ++row) {
-        texts += grid.RowHeader(row) + '\n';
-    }
-    const bool cursor = grid.CursorVisible();
-    zb_describe_grid(found->second, texts.c_str(), cursor ? grid.Cursor().Column : 0,
-                     cursor ? grid.Cursor().Row : 0, changes.Pressed ? changes.Pressed->Column : 0,
+    const std::optional<forms::TGridCell> cursor = grid.CursorCell();
+    zb_describe_grid(found->second, texts.c_str(), cursor ? cursor->Column : 0,
+                     cursor ? cursor->Row : 0, changes.Pressed ? changes.Pressed->Column : 0,
                      changes.Pressed ? changes.Pressed->Row : 0);
 }
 

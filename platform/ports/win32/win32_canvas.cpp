@@ -209,6 +209,13 @@ int GdiSurface::textWidth(const std::string& utf8Text, const forms::FontState& f
     return extent.cx;
 }
 
+int GdiSurface::textHeight(const forms::FontState& font) {
+    Selection fontSelection(dc_, fonts_.font(font), false);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc_, &metrics);
+    return metrics.tmHeight;
+}
+
 void GdiSurface::draw(int x, int y, forms::CanvasDevice& bitmap) {
     auto* source = dynamic_cast<GdiSurface*>(&bitmap);
     if (source == nullptr || source->width_ == 0 || source->height_ == 0) {

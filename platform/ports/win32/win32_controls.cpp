@@ -91,11 +91,10 @@ void ControlWindows::make(forms::TControl& control, HWND parent) {
         for (forms::TControl* child : panel->Controls()) {
             make(*child, window);
         }
-    } else if (auto* label = dynamic_cast<forms::TLabel*>(&control)) {
+    } else if (dynamic_cast<forms::TLabel*>(&control) != nullptr) {
         HWND window = makeChild(control, parent, WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
                                 control.Caption());
         setFont(window);
-        fitLabel(window, *label, fonts_);
     } else if (dynamic_cast<forms::TButton*>(&control) != nullptr) {
         HWND window =
             makeChild(control, parent, WC_BUTTONW, BS_PUSHBUTTON | tabStop, 0, control.Caption());
@@ -137,28 +136,6 @@ void ControlWindows::followLabels(const forms::TForm& form) {
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
         }
     }
-}
-
-void fitLabel(HWND window, const forms::TLabel& label, FontCache& fonts) {
-    if (window == nullptr || !label.AutoSize) {
-        return;
-    }
-    const std::wstring text = toWide(label.Caption());
-    HDC dc = GetDC(window);
-    if (dc == nullptr) {
-        return;
-    }
-    HGDIOBJ previous = SelectObject(dc, fonts.font(label.EffectiveFont().state()));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    // Sized to the caption from its fixed left edge; the panel repaints what a shorter one
-    // uncovers.
-    SetWindowPos(window, nullptr, 0, 0, extent.cx, metrics.tmHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HBRUSH prepareControlColours(HDC dc, const forms::TControl& control, BrushCache& brushes) {

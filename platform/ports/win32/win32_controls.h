@@ -58,7 +58,4 @@ class ControlWindows {
 // WM_CTLCOLOR*) and returns the brush of its background.
 HBRUSH prepareControlColours(HDC dc, const forms::TControl& control, BrushCache& brushes);
 
-// Sizes the window of an auto-sized label to its caption, from its fixed left edge.
-void fitLabel(HWND window, const forms::TLabel& label, FontCache& fonts);
-
 }  // namespace win32port

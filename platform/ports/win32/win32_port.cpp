@@ -523,10 +523,8 @@ void Win32Port::captionChanged(forms::TControl& control) {
         dynamic_cast<forms::TListBox*>(&control) != nullptr) {
         return;
     }
+    // An auto-sized label's new size follows as a change of its bounds.
     SetWindowTextW(window, toWide(control.Caption()).c_str());
-    if (auto* label = dynamic_cast<forms::TLabel*>(&control)) {
-        fitLabel(window, *label, fonts_);
-    }
 }
 
 void Win32Port::timerChanged(forms::TTimer& timer) {
