@@ -31,9 +31,18 @@ function lineAt(text, index) {
   return line;
 }
 
+// Whether index stands inside a number: the word that ends before it begins with a digit.
+function inNumber(text, index) {
+  let start = index;
+  while (start > 0 && /[\w.']/.test(text[start - 1])) --start;
+  return /[0-9]/.test(text[start] ?? '') && start < index;
+}
+
 // The index after a comment or a string literal (C++ or JavaScript, a C++ raw string included)
 // that starts at index, or index itself where none starts. The scripts of EM_JS are C++ tokens,
-// so their strings are C++ literals as well as JavaScript ones.
+// so their strings are C++ literals as well as JavaScript ones. A JavaScript regular expression
+// is read as code: with a quote or an unmatched bracket in it, the reader refuses the source
+// rather than miscount.
 function skipCommentOrString(text, index, where) {
   const pair = text.slice(index, index + 2);
   if (pair === '//') {
@@ -53,6 +62,7 @@ function skipCommentOrString(text, index, where) {
     return end + closing.length;
   }
   const quote = text[index];
+  if (quote === '\'' && inNumber(text, index)) return index;  // a C++ digit separator: 1'000
   if (quote === '"' || quote === '\'' || quote === '`') {
     for (let i = index + 1; i < text.length; ++i) {
       if (text[i] === '\\') {

@@ -8,7 +8,8 @@ import {pageCallDrift, pageCallsIn, programPageCalls} from './page_calls.mjs';
 
 // An EM_JS body as the port writes them, with the traps of a careless reader: a comment and a
 // string that name the page, commas and parentheses inside strings, comments and nested calls,
-// a call over several lines, a call inside another's arguments and a property read.
+// a call over several lines, a call inside another's arguments, a property read and C++'s digit
+// separators.
 const fixture = `// ZellbildPage.inAComment(a, b) is no call
 /* nor ZellbildPage.inABlock(a) */
 EM_JS(int, zb_caption, (int id, const char* caption), {
@@ -24,6 +25,7 @@ EM_JS(int, zb_pattern, (), {
 });
 const char* text = "ZellbildPage.inAString(1, 2)";
 const char* raw = R"js(ZellbildPage.inARawString(")", 1))js";
+constexpr int limit = 1'000;
 ZellbildPage . spaced ( x ) ;
 ZellbildPage.outer(ZellbildPage.inner(a, b),);
 FS.mkdirTree(ZellbildPage.openedFolder);
@@ -36,9 +38,9 @@ describe('the reader of the page calls', () => {
       ['setCaption', 2, 4],
       ['createControl', 6, 7],
       ['timePattern', 0, 12],
-      ['spaced', 1, 16],
-      ['outer', 1, 17],
-      ['inner', 2, 17],
+      ['spaced', 1, 17],
+      ['outer', 1, 18],
+      ['inner', 2, 18],
     ]);
   });
 
