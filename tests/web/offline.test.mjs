@@ -57,7 +57,7 @@ function programOf(site) {
 // The number of files the site's worker keeps.
 function filesKept(site) {
   const worker = readFileSync(join(site, 'service-worker.js'), 'utf8');
-  return JSON.parse(/var FILES = (\[[^;]*\]);/.exec(worker)[1]).length;
+  return JSON.parse(/const FILES = (\[[^;]*\]);/.exec(worker)[1]).length;
 }
 
 // Waits until the cache of the given name holds every one of the worker's files.
@@ -69,7 +69,7 @@ async function waitForWholeCache(page, name, count) {
 }
 
 function cacheNameOf(site) {
-  return /var CACHE_NAME = '([^']+)'/.exec(readFileSync(join(site, 'service-worker.js'), 'utf8'))[1];
+  return /const CACHE_NAME = '([^']+)'/.exec(readFileSync(join(site, 'service-worker.js'), 'utf8'))[1];
 }
 
 function cacheNames(page) { return page.evaluate(() => caches.keys()); }

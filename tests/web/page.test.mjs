@@ -6,6 +6,7 @@ import {closeSync, ftruncateSync, openSync, readFileSync, writeSync} from 'node:
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 
+import {pageCallDrift, programPageCalls} from './page_calls.mjs';
 import {
   boardMatchesDesktop,
   boardPixels,
@@ -219,6 +220,23 @@ for (const source of sources) {
 
 describe('the page from the disk', () => {
   const url = () => 'file://' + join(webDir, 'zellbild.html');
+
+  it('has a function for every call the program makes, with as many parameters as the call passes', async () => {
+    const calls = programPageCalls();
+    const page = await openGame(session.browser, url());
+    try {
+      // Every own function of the page object, whether made by web_page.js or one of its parts,
+      // with its declared parameter count.
+      const pageFunctions = await page.evaluate(
+          () => Object.fromEntries(Object.getOwnPropertyNames(ZellbildPage)
+                                       .filter((name) => typeof ZellbildPage[name] === 'function')
+                                       .map((name) => [name, ZellbildPage[name].length])));
+      const drift = pageCallDrift(calls, pageFunctions);
+      assert.deepEqual(drift, [], `the program's calls and the page differ:\n${drift.join('\n')}`);
+    } finally {
+      await page.close();
+    }
+  });
 
   it('turns presses into cells and moves as the desktop does', async () => {
     const path = writeGame(session.folder, 'presses.zbd', exampleGame);

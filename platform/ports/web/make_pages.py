@@ -56,7 +56,7 @@ def packed_block(block_id, data):
 
 # Unpacks the blocks of the single file: the WebAssembly to compile, the program's script to run.
 SINGLE_FILE_LOADER = """(function () {
-  var Module = window.Module = window.Module || {};
+  const Module = window.Module = window.Module || {};
   if (typeof WebAssembly !== 'object' || Module.instantiateWasm) return;  // the page said why
   if (typeof DecompressionStream !== 'function') {
     window.zellbildCannotStart('Zellbild kann in diesem Browser nicht starten: Er entpackt keine ' +
@@ -64,25 +64,25 @@ SINGLE_FILE_LOADER = """(function () {
     return;
   }
   function unpacked(id) {
-    var block = document.getElementById(id);
-    var text = block.textContent;
+    const block = document.getElementById(id);
+    const text = block.textContent;
     block.remove();
-    var bytes;
+    let bytes;
     if (typeof Uint8Array.fromBase64 === 'function') {
       bytes = Uint8Array.fromBase64(text);
     } else {
-      var binary = atob(text);
+      const binary = atob(text);
       bytes = new Uint8Array(binary.length);
-      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
     }
     return new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
   }
-  var wasm = unpacked('zb-wasm');
-  var compiled = typeof WebAssembly.compileStreaming === 'function'
+  const wasm = unpacked('zb-wasm');
+  const compiled = typeof WebAssembly.compileStreaming === 'function'
     ? WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }))
     : new Response(wasm).arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   compiled.catch(function () {});  // told to onAbort once the runtime asks for it
-  var script = new Response(unpacked('zb-script')).text();
+  const script = new Response(unpacked('zb-script')).text();
   if (window.zellbildLoadFonts) window.zellbildLoadFonts();
   Module.instantiateWasm = function (imports, receive) {
     compiled.then(function (module) {
@@ -93,7 +93,7 @@ SINGLE_FILE_LOADER = """(function () {
     return {};
   };
   script.then(function (code) {
-    var element = document.createElement('script');
+    const element = document.createElement('script');
     element.textContent = code;
     document.body.appendChild(element);
   }, function () {

@@ -5,17 +5,17 @@
 function zellbildDialogs(modal, wake) {
   'use strict';
 
-  var requests = new Map();  // number -> { done, result, handle }
-  var nextRequest = 1;
+  const requests = new Map();  // number -> { done, result, handle }
+  let nextRequest = 1;
 
   function newRequest() {
-    var id = nextRequest++;
+    const id = nextRequest++;
     requests.set(id, { done: false, result: '', handle: null });
     return id;
   }
 
   function finish(id, result) {
-    var request = requests.get(id);
+    const request = requests.get(id);
     if (!request || request.done) return;
     request.done = true;
     request.result = result;
@@ -23,34 +23,34 @@ function zellbildDialogs(modal, wake) {
     wake();
   }
 
-  var STOP_ICON = '<svg class="zb-icon" viewBox="0 0 32 32" width="32" height="32" aria-hidden="true">' +
+  const STOP_ICON = '<svg class="zb-icon" viewBox="0 0 32 32" width="32" height="32" aria-hidden="true">' +
       '<circle cx="16" cy="16" r="15" fill="#d9302c"/>' +
       '<path d="M10 10 L22 22 M22 10 L10 22" stroke="#fff" stroke-width="3.5" stroke-linecap="round"/></svg>';
 
-  var shells = 0;
+  let shells = 0;
 
   // A dialog named by its title bar, as a screen reader reads a window.
   function dialogShell(caption) {
-    var dialog = document.createElement('dialog');
+    const dialog = document.createElement('dialog');
     dialog.className = 'zb-dialog';
     dialog.id = 'zb-dialog-' + (++shells);
-    var title = document.createElement('div');
+    const title = document.createElement('div');
     title.className = 'zb-dialog-title';
     title.id = dialog.id + '-title';
     title.textContent = caption;
     dialog.setAttribute('aria-labelledby', title.id);
     dialog.appendChild(title);
-    var body = document.createElement('div');
+    const body = document.createElement('div');
     body.className = 'zb-dialog-body';
     dialog.appendChild(body);
-    var buttons = document.createElement('div');
+    const buttons = document.createElement('div');
     buttons.className = 'zb-dialog-buttons';
     dialog.appendChild(buttons);
     return { dialog: dialog, body: body, buttons: buttons };
   }
 
   function addButton(shell, caption, onClick) {
-    var button = document.createElement('button');
+    const button = document.createElement('button');
     button.type = 'button';
     button.className = 'zb-dialog-button';
     button.textContent = caption;
@@ -60,19 +60,19 @@ function zellbildDialogs(modal, wake) {
   }
 
   function messageBox(text, caption, stop) {
-    var id = newRequest();
+    const id = newRequest();
     ++modal.count;
-    var shell = dialogShell(caption);
+    const shell = dialogShell(caption);
     shell.dialog.setAttribute('role', 'alertdialog');
     if (stop) shell.body.insertAdjacentHTML('beforeend', STOP_ICON);
-    var message = document.createElement('p');
+    const message = document.createElement('p');
     message.className = 'zb-dialog-text';
     message.textContent = text;
     shell.body.appendChild(message);
     // A screen reader says the box's text after its title as the box opens.
     message.id = shell.dialog.id + '-text';
     shell.dialog.setAttribute('aria-describedby', message.id);
-    var ok = addButton(shell, 'OK', function() { shell.dialog.close(); });
+    const ok = addButton(shell, 'OK', function() { shell.dialog.close(); });
     shell.dialog.addEventListener('close', function() {
       shell.dialog.remove();
       finish(id, 'ok');
@@ -87,7 +87,7 @@ function zellbildDialogs(modal, wake) {
   // and its extensions (".zbd") joined by ",".
   function readFilter(text) {
     return text.split('\n').filter(function(line) { return line; }).map(function(line) {
-      var tab = line.indexOf('\t');
+      const tab = line.indexOf('\t');
       return {
         description: line.slice(0, tab),
         extensions: line.slice(tab + 1).split(',').filter(function(extension) { return extension; })
@@ -105,7 +105,7 @@ function zellbildDialogs(modal, wake) {
   // first readLimit bytes (a saved game's reader stops after the first MiB): reading the whole
   // file would hold the page for seconds a GB, in memory that a phone has not, and a file of 2 GB
   // or more cannot be read into one buffer at all.
-  var OPENED = '/zellbild/opened';
+  const OPENED = '/zellbild/opened';
 
   function removeOpened() {
     FS.readdir(OPENED).forEach(function(name) {
@@ -114,21 +114,21 @@ function zellbildDialogs(modal, wake) {
   }
 
   function openFile(filterText, readLimit) {
-    var id = newRequest();
+    const id = newRequest();
     ++modal.count;
-    var input = document.createElement('input');
+    const input = document.createElement('input');
     input.type = 'file';
     input.accept = acceptList(readFilter(filterText));
     input.hidden = true;
     document.body.appendChild(input);
-    var done = function(path) {
+    const done = function(path) {
       input.remove();
       finish(id, path);
     };
     input.addEventListener('change', function() {
-      var file = input.files && input.files[0];
+      const file = input.files && input.files[0];
       if (!file) return done('');
-      var path = OPENED + '/' + file.name;
+      const path = OPENED + '/' + file.name;
       // A file that cannot be read is reported as missing, never as the one chosen before it.
       removeOpened();
       file.slice(0, Math.min(file.size, readLimit))
@@ -160,24 +160,24 @@ function zellbildDialogs(modal, wake) {
   // The small dialog that asks for a file name where the browser has no save picker.
   function askName(caption, suggested) {
     return new Promise(function(resolve) {
-      var shell = dialogShell(caption);
-      var label = document.createElement('label');
+      const shell = dialogShell(caption);
+      const label = document.createElement('label');
       label.className = 'zb-dialog-text';
       label.textContent = 'Dateiname:';
-      var input = document.createElement('input');
+      const input = document.createElement('input');
       input.type = 'text';
       input.className = 'zb-name';
       input.value = suggested;
       input.spellcheck = false;
       label.appendChild(input);
       shell.body.appendChild(label);
-      var answer = '';
-      var save = addButton(shell, 'Speichern', function() {
+      let answer = '';
+      const save = addButton(shell, 'Speichern', function() {
         answer = input.value.trim();
         shell.dialog.close();
       });
       addButton(shell, 'Abbrechen', function() { shell.dialog.close(); });
-      var update = function() { save.disabled = input.value.trim() === ''; };
+      const update = function() { save.disabled = input.value.trim() === ''; };
       input.addEventListener('input', update);
       input.addEventListener('keydown', function(event) {
         if (event.key === 'Enter' && !save.disabled) {
@@ -198,10 +198,10 @@ function zellbildDialogs(modal, wake) {
   }
 
   function saveFile(proposal, caption, filterText) {
-    var id = newRequest();
+    const id = newRequest();
     ++modal.count;
-    var request = requests.get(id);
-    var picked;
+    const request = requests.get(id);
+    let picked;
     if (typeof window.showSaveFilePicker === 'function') {
       picked =
           window
@@ -232,8 +232,8 @@ function zellbildDialogs(modal, wake) {
   }
 
   function download(bytes, name) {
-    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    var link = document.createElement('a');
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
     link.href = url;
     link.download = name;
     link.hidden = true;
@@ -245,11 +245,11 @@ function zellbildDialogs(modal, wake) {
 
   // Hands a saved file to the browser: into the file the picker chose, or as a download.
   function deliverSave(id, path) {
-    var request = requests.get(id);
+    const request = requests.get(id);
     requests.delete(id);
-    var bytes = FS.readFile(path);
+    const bytes = FS.readFile(path);
     FS.unlink(path);
-    var name = path.split('/').pop();
+    const name = path.split('/').pop();
     if (!request || !request.handle) {
       download(bytes, name);
       return Promise.resolve(1);
@@ -260,12 +260,12 @@ function zellbildDialogs(modal, wake) {
   }
 
   function requestDone(id) {
-    var request = requests.get(id);
+    const request = requests.get(id);
     return !request || request.done;
   }
 
   function requestResult(id) {
-    var request = requests.get(id);
+    const request = requests.get(id);
     return request ? request.result : '';
   }
 

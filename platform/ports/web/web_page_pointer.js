@@ -12,12 +12,12 @@ function zellbildBoardInput(modifiers, codes) {
   // timeout, so the board answers when the phone's own long presses do; it is well above a
   // deliberate tap (about 100 to 200 ms) and below the 500 ms after which the browsers start their
   // own long-press actions, which the board switches off anyway.
-  var HOLD_MS = 400;
+  const HOLD_MS = 400;
   // A finger that moves further than this (CSS pixels) pans or pinches: the browser's, no press.
-  var SLOP_PX = 8;
-  var LEFT = codes.button.Left, RIGHT = codes.button.Right, MIDDLE = codes.button.Middle;
+  const SLOP_PX = 8;
+  const LEFT = codes.button.Left, RIGHT = codes.button.Right, MIDDLE = codes.button.Middle;
   // The held button's bit of the program's shift state, as a mouse press sets it.
-  var HELD = {};
+  const HELD = {};
   HELD[LEFT] = codes.shift.Left;
   HELD[RIGHT] = codes.shift.Right;
   HELD[MIDDLE] = codes.shift.Middle;
@@ -25,7 +25,7 @@ function zellbildBoardInput(modifiers, codes) {
   // A pixel of the paint box from a point of the page, through the element's box as shown
   // (scaled, or arranged for a small screen).
   function boardPoint(canvas, clientX, clientY) {
-    var box = canvas.getBoundingClientRect();
+    const box = canvas.getBoundingClientRect();
     return {
       x: Math.floor((clientX - box.left) * canvas.width / box.width),
       y: Math.floor((clientY - box.top) * canvas.height / box.height)
@@ -33,7 +33,7 @@ function zellbildBoardInput(modifiers, codes) {
   }
 
   function attach(canvas, press) {
-    var lastPointer = 'mouse';
+    let lastPointer = 'mouse';
 
     // The mouse as ever: every button going down is a press, at once.
     canvas.addEventListener('mousedown', function(event) {
@@ -42,9 +42,9 @@ function zellbildBoardInput(modifiers, codes) {
       if (lastPointer !== 'mouse') return;
       if (event.button > 2) return;
       event.preventDefault();  // no focus change, no selection, no autoscroll on the middle button
-      var at = boardPoint(canvas, event.clientX, event.clientY);
-      var button = event.button === 0 ? LEFT : event.button === 2 ? RIGHT : MIDDLE;
-      var shift = modifiers(event) | (event.buttons & 1 ? HELD[LEFT] : 0) | (event.buttons & 2 ? HELD[RIGHT] : 0) |
+      const at = boardPoint(canvas, event.clientX, event.clientY);
+      const button = event.button === 0 ? LEFT : event.button === 2 ? RIGHT : MIDDLE;
+      const shift = modifiers(event) | (event.buttons & 1 ? HELD[LEFT] : 0) | (event.buttons & 2 ? HELD[RIGHT] : 0) |
           (event.buttons & 4 ? HELD[MIDDLE] : 0) | (event.detail >= 2 ? codes.shift.Double : 0);
       press(button, at.x, at.y, shift);
     });
@@ -54,19 +54,19 @@ function zellbildBoardInput(modifiers, codes) {
     // browsers report it as button 2 when it goes down with the pen, or held in buttons when the
     // tip touches with it held).
     function penDown(event) {
-      var button = event.button === 2 || (event.button === 0 && (event.buttons & 2)) ? RIGHT :
-          event.button === 0                                                         ? LEFT :
-          event.button === 1                                                         ? MIDDLE :
-                                                                                       null;
+      const button = event.button === 2 || (event.button === 0 && (event.buttons & 2)) ? RIGHT :
+          event.button === 0                                                           ? LEFT :
+          event.button === 1                                                           ? MIDDLE :
+                                                                                         null;
       if (button === null) return;  // the eraser
-      var at = boardPoint(canvas, event.clientX, event.clientY);
+      const at = boardPoint(canvas, event.clientX, event.clientY);
       press(button, at.x, at.y, modifiers(event) | HELD[button]);
     }
 
     // The fingers on the board: one gesture at a time, from the first finger down until the last
     // is up. first: that finger's id, where it went down and the paint-box pixel there; second:
     // the second finger's; pending: no press decided yet (the gesture may still become any).
-    var gesture = null;
+    let gesture = null;
 
     function endGesture() {
       if (gesture.timer !== null) clearTimeout(gesture.timer);
@@ -77,7 +77,7 @@ function zellbildBoardInput(modifiers, codes) {
     function onHoldTime() {
       gesture.timer = null;
       if (!gesture.pending) return;
-      var twoFingers = gesture.second !== null;
+      const twoFingers = gesture.second !== null;
       endGesture();
       if (twoFingers) return;  // two fingers held still are neither a tap nor a long press
       // The right press when the time is reached, confirmed by a short vibration where the
@@ -92,7 +92,7 @@ function zellbildBoardInput(modifiers, codes) {
     }
 
     function fingerDown(event) {
-      var finger = {
+      const finger = {
         id: event.pointerId,
         x: event.clientX,
         y: event.clientY,
@@ -102,7 +102,7 @@ function zellbildBoardInput(modifiers, codes) {
         // The hold time runs from the moment the finger went down, which a busy page hears of
         // some milliseconds later (a time stamp on another clock, as old browsers had, counts as
         // heard at once).
-        var late = performance.now() - event.timeStamp;
+        let late = performance.now() - event.timeStamp;
         if (!(late >= 0 && late < HOLD_MS)) late = 0;
         gesture = {
           first: finger,
@@ -124,7 +124,7 @@ function zellbildBoardInput(modifiers, codes) {
 
     function fingerMoved(event) {
       if (gesture === null || !gesture.pending) return;
-      var finger = event.pointerId === gesture.first.id           ? gesture.first :
+      const finger = event.pointerId === gesture.first.id         ? gesture.first :
           gesture.second && event.pointerId === gesture.second.id ? gesture.second :
                                                                     null;
       if (finger === null) return;
@@ -137,7 +137,7 @@ function zellbildBoardInput(modifiers, codes) {
       if (gesture.pending && !cancelled) {
         // A tap is the left press, a two-finger tap the right one; both where the first finger
         // went down, as the first finger to lift ends them.
-        var button = gesture.second !== null ? RIGHT : LEFT;
+        const button = gesture.second !== null ? RIGHT : LEFT;
         endGesture();
         press(button, gesture.first.point.x, gesture.first.point.y, HELD[button]);
       } else if (cancelled) {

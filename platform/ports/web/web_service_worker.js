@@ -16,11 +16,11 @@
 // each checked against its hash, so the next start without a network plays again.
 'use strict';
 
-var CACHE_NAME = '@CACHE_NAME@';
-var CACHE_PREFIX = 'zellbild-';
+const CACHE_NAME = '@CACHE_NAME@';
+const CACHE_PREFIX = 'zellbild-';
 // [path relative to this worker, Subresource Integrity hash]; the first is the page. The build
 // puts the list in place of the string, which keeps the template a script of its own.
-var FILES = '@FILES@';
+const FILES = '@FILES@';
 
 // A request for a file of this version: 'no-cache' asks the server rather than the browser's
 // HTTP cache, which may still hold the files of another version; the hash refuses any file but
@@ -55,7 +55,7 @@ self.addEventListener('activate', function(event) {
 // Fetches the files of this version that the cache lacks, all of them or none; one refill at a
 // time. Without a network, or from a server that has moved on to another version, it fails and
 // leaves the cache as it was; the next request that misses the cache tries again.
-var refilling = null;
+let refilling = null;
 
 function refill() {
   if (refilling) return refilling;
@@ -67,7 +67,7 @@ function refill() {
                               .then(function(cached) { return cached ? null : file; });
                         }))
                         .then(function(found) {
-                          var missing = found.filter(function(file) { return file !== null; });
+                          const missing = found.filter(function(file) { return file !== null; });
                           return missing.length > 0 ? cache.addAll(missing.map(versionRequest)) : undefined;
                         });
                   })
@@ -77,11 +77,11 @@ function refill() {
 }
 
 self.addEventListener('fetch', function(event) {
-  var request = event.request;
+  const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  var cached = caches.open(CACHE_NAME).then(function(cache) {
+  const cached = caches.open(CACHE_NAME).then(function(cache) {
     // Every address of the page (the start address, with a query, index.html) is the page.
-    var key = request.mode === 'navigate' ? new URL(FILES[0][0], self.registration.scope).href : request;
+    const key = request.mode === 'navigate' ? new URL(FILES[0][0], self.registration.scope).href : request;
     return cache.match(key, { ignoreSearch: true });
   });
   event.respondWith(cached.then(function(response) { return response || fetch(request); }));
