@@ -50,7 +50,10 @@ double WindowScale(const TScreenReport& screen, int clientWidth, int clientHeigh
 }
 
 int ScaledCoordinate(int designPixels, double factor) {
-    return static_cast<int>(std::lround(designPixels * factor));
+    // Factors are ratios such as 5/4 or 3/2, whose products land on whole numbers that a double
+    // may miss by a rounding error; the tolerance keeps those on the whole number.
+    constexpr double kTolerance = 1e-6;
+    return static_cast<int>(std::ceil(designPixels * factor - kTolerance));
 }
 
 TRect ScaledRect(const TRect& design, double factor) {
@@ -74,7 +77,7 @@ int DesignCoordinate(int devicePixels, double factor) {
 }
 
 int ScaledFontHeight(int designHeight, double factor) {
-    return std::max(1, ScaledCoordinate(designHeight, factor));
+    return std::max(1, static_cast<int>(std::lround(designHeight * factor)));
 }
 
 }  // namespace forms

@@ -35,9 +35,11 @@ struct TScreenReport {
 // when the window moves to another screen. A factor of exactly 1 shows the design unchanged.
 double WindowScale(const TScreenReport& screen, int clientWidth, int clientHeight);
 
-// A design coordinate (a position, or an edge of a shape) in device pixels at the factor, rounded
-// to the nearest pixel: shapes that touch in the design touch on the screen, and a length is the
-// distance between its scaled edges.
+// A design coordinate (a position, or an edge of a shape) in device pixels at the factor: the first
+// device pixel whose start is not before the design pixel's. Design pixel p covers the device
+// pixels from ScaledCoordinate(p) up to ScaledCoordinate(p + 1), so shapes that touch in the
+// design touch on the screen, every design pixel of a factor of 1 or more has device pixels of its
+// own, and a length is the distance between its scaled edges.
 int ScaledCoordinate(int designPixels, double factor);
 // A shape scaled edge by edge (ScaledCoordinate).
 TRect ScaledRect(const TRect& design, double factor);

@@ -131,7 +131,10 @@ TEST(ScaledCoordinate, RoundsEachEdgeAndDesignCoordinateMapsEveryDevicePixelBack
         }
     }
     EXPECT_EQ(forms::ScaledRect(TRect{10, 20, 60, 70}, 1.5), (TRect{15, 30, 90, 105}));
-    EXPECT_EQ(forms::ScaledRect(TRect{1, 1, 3, 3}, 1.25), (TRect{1, 1, 4, 4}));
+    EXPECT_EQ(forms::ScaledRect(TRect{1, 1, 3, 3}, 1.25), (TRect{2, 2, 4, 4}));
+    // A product a hair off a whole number stays on it.
+    EXPECT_EQ(forms::ScaledCoordinate(3, 1.0 / 3.0 * 3.0), 3);
+    EXPECT_EQ(forms::ScaledCoordinate(5, 0.2 * 3.0), 3);
     EXPECT_EQ(forms::DesignCoordinate(-3, 2.0), -2);
 }
 

@@ -20,6 +20,7 @@ import {
   closeMessageBox,
   component,
   downloadsInto,
+  drawnAtScreenResolution,
   emptyColumns,
   engine,
   frames,
@@ -570,15 +571,13 @@ describe('the page from the disk', () => {
       name: 'a viewport smaller than the window',
       shown: 'scaled down, arranged for the screen',
       viewport: { width: 640, height: 480 },
-      scaled: true,
-      crisp: false
+      scaled: true
     },
     {
       name: 'a screen of device-pixel ratio 2',
       shown: 'as one picture',
       viewport: { width: 1100, height: 800, deviceScaleFactor: 2 },
-      scaled: false,
-      crisp: true
+      scaled: false
     },
   ];
   for (const screen of screens) {
@@ -591,8 +590,8 @@ describe('the page from the disk', () => {
         assert.equal(box.width < paintBox.width, screen.scaled);
         assert.ok(box.x >= 0 && box.x + box.width <= screen.viewport.width);
         assert.ok(Math.abs(box.width / box.height - paintBox.width / paintBox.height) < 0.01);
-        const rendering = await page.$eval('canvas', (canvas) => getComputedStyle(canvas).imageRendering);
-        assert.equal(rendering === 'pixelated', screen.crisp);
+        // Drawn at the screen's pixels, scaled down or dense, not stretched by the browser.
+        await drawnAtScreenResolution(page);
         await loadThroughChooser(page, path);
         await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 0');
         const target = cellCentre(4, 7);

@@ -10,11 +10,14 @@ import {
   boardMatchesDesktop,
   boardPixels,
   browserForTests,
+  canvasRowColours,
   cellCentre,
   cellColour,
+  cellColours,
   cellLeft,
   cellPitch,
   component,
+  drawnAtScreenResolution,
   emptyColumns,
   engine,
   frames,
@@ -178,6 +181,16 @@ const session = browserForTests();
 
 const url = () => 'file://' + join(webDir, 'zellbild.html');
 
+// The board drawn at the screen's pixels: the canvas as large in pixels as it shows in device
+// pixels (the page waits for the program to draw it anew after a turn), and a row of it through
+// the filled cell (2, 3) holds the board's own colours only: each cell's edge one step from the
+// line's black to the cell's colour, with no band the browser blended.
+async function drawnAtTheScreensPixels(page) {
+  await drawnAtScreenResolution(page);
+  const colours = await canvasRowColours(page, cellCentre(2, 3).y, cellLeft, cellLeft + 10 * cellPitch);
+  assert.deepEqual(colours.sort(), ['0,0,0', '255,192,0', '255,255,255']);
+}
+
 for (const viewport of viewports) {
   describe(`the page on a ${viewport.name} screen (${engine})`, () => {
     for (const input of inputs) {
@@ -215,6 +228,7 @@ for (const viewport of viewports) {
           steps.push('--press', 'left', cellCentre(2, 3).x, cellCentre(2, 3).y);
           assert.deepEqual(await cellColour(page, 2, 3), FILLED, 'the primary press fills');
           assert.deepEqual(await cellColour(page, 3, 3), WHITE, 'the cell where the finger lifted stays');
+          await drawnAtTheScreensPixels(page);
 
           // The secondary press marks its cell and fills nothing; a long press does so when the
           // hold time is reached, with the finger still down, and lifting presses nothing more.
@@ -268,7 +282,7 @@ for (const viewport of viewports) {
 
           // Turning the device: the same page, game, rules text and focus; the other orientation
           // on the screen as above, and presses still on their cells.
-          const board = await boardPixels(page);
+          const board = await cellColours(page);
           const memo = await page.$eval('[data-name="p7M6"]', (element) => element.value);
           await page.evaluate(() => {
             window.zellbildNotReloaded = true;
@@ -280,7 +294,8 @@ for (const viewport of viewports) {
           checkScreen(await screenFacts(page), turned.width, turned.height);
           assert.equal(await page.evaluate(() => window.zellbildNotReloaded), true, 'the page was not loaded again');
           assert.equal(await movesLabel(page), `Züge ${moves}`);
-          assert.ok((await boardPixels(page)).equals(board), 'the board as it was');
+          assert.deepEqual(await cellColours(page), board, 'the board as it was');
+          await drawnAtTheScreensPixels(page);
           assert.equal(await page.$eval('[data-name="p7M6"]', (element) => element.value), memo);
           assert.equal(await page.evaluate(() => document.activeElement.dataset.name), 'D2', 'the focus stays');
           const last = cellCentre(10, 10);

@@ -233,24 +233,78 @@ export async function pressBoard(page, x, y, button = 'left') {
   await page.waitForFunction((n) => Number(document.querySelector('canvas').dataset.frames) > n, {}, before);
 }
 
-// The paint box's pixels as RGB bytes.
+// The paint box's design pixels as RGB bytes: the canvas holds the screen's pixels, `scale` of
+// them (its data-scale) to a design pixel, and design pixel p starts at the device pixel
+// ceil(p * scale), the program's rule (forms' ScaledCoordinate).
 export async function boardPixels(page) {
   const base64 = await page.$eval('canvas', (canvas) => {
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const scale = Number(canvas.dataset.scale || 1);
+    const edge = (p) => Math.ceil(p * scale - 1e-6);
+    const width = parseFloat(canvas.style.width), height = parseFloat(canvas.style.height);
     let binary = '';
-    for (let i = 0; i < data.length; i += 4) {
-      binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const i = (edge(y) * canvas.width + edge(x)) * 4;
+        binary += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+      }
     }
     return btoa(binary);
   });
   return Buffer.from(base64, 'base64');
 }
 
+// The colour of a design pixel of the paint box (see boardPixels).
+export async function designPixel(page, x, y) {
+  return page.$eval('canvas', (canvas, px, py) => {
+    const scale = Number(canvas.dataset.scale || 1);
+    const edge = (p) => Math.ceil(p * scale - 1e-6);
+    return Array.from(canvas.getContext('2d').getImageData(edge(px), edge(py), 1, 1).data.slice(0, 3));
+  }, x, y);
+}
+
 export async function cellColour(page, column, row) {
   const { x, y } = cellCentre(column, row);
-  return page.$eval(
-      'canvas', (canvas, px, py) => Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x,
-      y);
+  return designPixel(page, x, y);
+}
+
+// The colours of the centres of all cells, row by row: what the board shows whatever the scale
+// its clues' glyphs are drawn at.
+export async function cellColours(page) {
+  const centres = [];
+  for (let row = 1; row <= 10; ++row) {
+    for (let column = 1; column <= 10; ++column) centres.push(cellCentre(column, row));
+  }
+  return page.$eval('canvas', (canvas, points) => {
+    const scale = Number(canvas.dataset.scale || 1);
+    const edge = (p) => Math.ceil(p * scale - 1e-6);
+    const context = canvas.getContext('2d');
+    return points.map(
+        ({ x, y }) => Array.from(context.getImageData(edge(x), edge(y), 1, 1).data.slice(0, 3)).join(','));
+  }, centres);
+}
+
+// Waits until the canvas is as large in pixels as it shows in device pixels (±1): the board drawn
+// at the screen's pixels, after the program drew it anew for a new scale.
+export async function drawnAtScreenResolution(page) {
+  await page.waitForFunction(() => {
+    const canvas = document.querySelector('canvas');
+    const shown = canvas.getBoundingClientRect();
+    return Math.abs(canvas.width - shown.width * devicePixelRatio) <= 1 &&
+        Math.abs(canvas.height - shown.height * devicePixelRatio) <= 1;
+  }, { timeout: 20000 });
+}
+
+// The colours of the canvas's row of pixels through design y, from design x0 up to x1.
+export async function canvasRowColours(page, y, x0, x1) {
+  return page.$eval('canvas', (canvas, py, from, to) => {
+    const scale = Number(canvas.dataset.scale || 1);
+    const edge = (p) => Math.ceil(p * scale - 1e-6);
+    const data = canvas.getContext('2d').getImageData(edge(from), edge(py), edge(to) - edge(from), 1).data;
+    const colours = new Set();
+    for (let i = 0; i < data.length; i += 4) colours.add([data[i], data[i + 1], data[i + 2]].join(','));
+    return Array.from(colours);
+  }, y, x0, x1);
 }
 
 // The text cells of the clues drawn for a solution (columns of cell codes), where the browser's

@@ -1,6 +1,8 @@
 // The software canvas: rectangles, rounded rectangles, ellipses and lines by GDI's rules.
 #include "platform/ports/common/raster.h"
 
+#include "platform/forms/screen.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -54,7 +56,7 @@ std::vector<int> deviceEdges(int size, double scale) {
 }  // namespace
 
 int deviceEdge(int drawingPixel, double scale) {
-    return static_cast<int>(std::ceil(drawingPixel * scale - kEdgeTolerance));
+    return forms::ScaledCoordinate(drawingPixel, scale);
 }
 
 int drawingPixelAt(double position) {

@@ -11,7 +11,8 @@
 namespace ports {
 
 // Where a pixel of the drawing starts on a device that has `scale` pixels for each of the
-// drawing's along an axis: the first device pixel whose start is not before the drawing pixel's.
+// drawing's along an axis: the first device pixel whose start is not before the drawing pixel's,
+// by the rule of forms::ScaledCoordinate, which the ports' window scale follows too.
 // Drawing pixel p covers the device pixels from deviceEdge(p) up to deviceEdge(p + 1), so device
 // pixel d shows the drawing's pixel drawingPixelAt(d), and deviceEdge(size) is the device's size.
 int deviceEdge(int drawingPixel, double scale);

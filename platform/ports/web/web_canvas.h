@@ -17,15 +17,22 @@ constexpr std::uint32_t pixelOf(forms::TColor color) {
     return (color & 0x00FFFFFFu) | 0xFF000000u;
 }
 
+// A surface of width x height design pixels held at `scale` device pixels for each design pixel
+// (forms::ScaledCoordinate), as the paint box shows on the screen: shapes and text are drawn at
+// the device's resolution, so the browser shows them without stretching.
 class PixelDevice final : public forms::CanvasDevice {
   public:
-    PixelDevice(int width, int height);
+    PixelDevice(int width, int height, double scale = 1.0);
 
-    // The pixels, row after row (width() per row), and whether they changed since the last
+    // The pixels, row after row (deviceWidth() per row), and whether they changed since the last
     // markShown().
     const std::uint32_t* pixels() const { return pixels_.get(); }
+    int deviceWidth() const { return deviceWidth_; }
+    int deviceHeight() const { return deviceHeight_; }
+    double scale() const { return scale_; }
     bool changed() const { return changed_; }
     void markShown() { changed_ = false; }
+    // The colour of the device pixel where design pixel (x, y) starts.
     forms::TColor pixel(int x, int y) const;
 
     int width() const override { return width_; }
@@ -50,6 +57,9 @@ class PixelDevice final : public forms::CanvasDevice {
 
     int width_;
     int height_;
+    double scale_;
+    int deviceWidth_;
+    int deviceHeight_;
     std::unique_ptr<std::uint32_t[]> pixels_;
     ports::PixelRaster raster_{&pixelOf};
     bool changed_ = true;

@@ -19,7 +19,7 @@ function zellbildPage() {
   const EVENT_RECORD = ZellbildPageContract.eventRecord;
   const KEY_CODES = ZellbildPageContract.key;
   const PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, TICK = EVENT.Tick,
-        WAKE = EVENT.Wake, POINTER_DOWN = EVENT.PointerDown;
+        WAKE = EVENT.Wake, POINTER_DOWN = EVENT.PointerDown, RESCALE = EVENT.Rescale;
 
   const queue = [];
   let waiter = null;           // resolves the program's wait
@@ -123,6 +123,7 @@ function zellbildPage() {
   // ---- The window
 
   const arrangement = zellbildArrangement();
+  let paintScale = 1;      // device pixels per design pixel of the paint boxes on the screen
   let memoPadding = null;  // the memo's padding, top and bottom together, from the page's style
 
   // What the arrangement knows of the window: the program's controls, each box in the client
@@ -183,9 +184,13 @@ function zellbildPage() {
       page.window.style.left = Math.max(0, Math.floor((viewWidth - width * scale) / 2)) + 'px';
       page.window.style.top = Math.max(0, Math.floor((viewHeight - height * scale) / 2)) + 'px';
     }
-    // Crisp board pixels where every board pixel covers whole screen pixels.
-    const ratio = (window.devicePixelRatio || 1) * scale;
-    page.window.classList.toggle('zb-crisp', Math.abs(ratio - Math.round(ratio)) < 0.01);
+    // The paint boxes are drawn at the screen's pixels: the device-pixel ratio times the scale
+    // they are shown at. A change reaches the program, which draws them anew.
+    const nextPaintScale = (window.devicePixelRatio || 1) * scale;
+    if (nextPaintScale !== paintScale) {
+      paintScale = nextPaintScale;
+      if (designs.size > 0) push({ kind: RESCALE });
+    }
   }
 
   // Shift, Alt and Ctrl of a key or mouse event as the program's shift state bits.
@@ -553,9 +558,13 @@ function zellbildPage() {
     }
   }
 
-  function showPixels(id, pointer, width, height) {
+  // A paint box's face: width x height device pixels, `scale` of them to a design pixel.
+  function showPixels(id, pointer, width, height, scale) {
     const canvas = elements.get(id);
     if (!canvas || width <= 0 || height <= 0) return;
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    canvas.dataset.scale = String(scale);
     const context = canvas.getContext('2d');
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
     context.putImageData(new ImageData(bytes, width, height), 0, 0);
@@ -672,6 +681,7 @@ function zellbildPage() {
         setCaption: setCaption,
         showWindow: showWindow,
         lineHeight: lineHeight,
+        paintScale: function() { return paintScale; },
         destroyWindow: destroyWindow,
         setTimer: setTimer,
         showPixels: showPixels,

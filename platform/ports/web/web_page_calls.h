@@ -97,8 +97,12 @@ EM_JS(void, zb_destroy_window, (int id, int ended), {
 EM_JS(void, zb_timer, (int id, int interval, int running), {
     ZellbildPage.setTimer(id, interval, running !== 0);
 });
-EM_JS(void, zb_show_pixels, (int id, const std::uint32_t* pixels, int width, int height), {
-    ZellbildPage.showPixels(id, pixels, width, height);
+EM_JS(void, zb_show_pixels, (int id, const std::uint32_t* pixels, int width, int height,
+                             double scale), {
+    ZellbildPage.showPixels(id, pixels, width, height, scale);
+});
+EM_JS(double, zb_paint_scale, (), {
+    return ZellbildPage.paintScale();
 });
 EM_JS(int, zb_message_box, (const char* text, const char* caption, int stop), {
     return ZellbildPage.messageBox(UTF8ToString(text), UTF8ToString(caption), stop !== 0);

@@ -22,13 +22,14 @@ function zellbildBoardInput(modifiers, codes) {
   HELD[RIGHT] = codes.shift.Right;
   HELD[MIDDLE] = codes.shift.Middle;
 
-  // A pixel of the paint box from a point of the page, through the element's box as shown
-  // (scaled, or arranged for a small screen).
+  // A design pixel of the paint box from a point of the page, through the element's box as shown
+  // (scaled, or arranged for a small screen): the program's size of it is its own style's, the
+  // canvas's pixels being the screen's.
   function boardPoint(canvas, clientX, clientY) {
     const box = canvas.getBoundingClientRect();
     return {
-      x: Math.floor((clientX - box.left) * canvas.width / box.width),
-      y: Math.floor((clientY - box.top) * canvas.height / box.height)
+      x: Math.floor((clientX - box.left) * parseFloat(canvas.style.width) / box.width),
+      y: Math.floor((clientY - box.top) * parseFloat(canvas.style.height) / box.height)
     };
   }
 

@@ -148,6 +148,7 @@ void WebPort::createWindow(forms::TForm& form) {
     zb_create_window(formId, form.Name.c_str(), form.Caption().c_str(),
                      std::max(form.ClientWidth, 0), std::max(form.ClientHeight, 0),
                      forms::ColorToRGB(form.Color));
+    paintScale_ = zb_paint_scale();
     // The page tells at once whether a key is the program's; these are the board cursor's.
     for (const forms::TCursorKey& key : forms::CursorKeys()) {
         zb_add_cursor_key(key.Key, static_cast<int>(key.Shift), key.WithCursorOnly ? 1 : 0,
@@ -234,7 +235,8 @@ void WebPort::showDrawing() {
         if (face->changed()) {
             const auto found = ids_.find(box);
             if (found != ids_.end()) {
-                zb_show_pixels(found->second, face->pixels(), face->width(), face->height());
+                zb_show_pixels(found->second, face->pixels(), face->deviceWidth(),
+                               face->deviceHeight(), face->scale());
             }
             face->markShown();
         }
@@ -285,6 +287,9 @@ void WebPort::dispatch(const page::EventRecord& event) {
             if (auto* box = dynamic_cast<forms::TPaintBox*>(target)) {
                 box->DispatchPendingPaint();
             }
+            break;
+        case page::event::Rescale:
+            rescale();
             break;
         case page::event::Tick:
             if (!timeFormatRead_) {
@@ -397,13 +402,30 @@ forms::CanvasDevice* WebPort::controlDevice(forms::TPaintBox& paintBox) {
     }
     std::unique_ptr<PixelDevice>& face = faces_[&paintBox];
     if (!face) {
-        face = std::make_unique<PixelDevice>(paintBox.Width, paintBox.Height);
+        face = std::make_unique<PixelDevice>(paintBox.Width, paintBox.Height, paintScale_);
     }
     return face.get();
 }
 
 std::unique_ptr<forms::CanvasDevice> WebPort::createBitmapDevice(int width, int height) {
-    return std::make_unique<PixelDevice>(width, height);
+    // A bitmap is drawn onto a paint box, so it is held at the paint boxes' scale; a device of no
+    // size only measures, in design pixels.
+    const bool measuring = width <= 0 || height <= 0;
+    return std::make_unique<PixelDevice>(width, height, measuring ? 1.0 : paintScale_);
+}
+
+void WebPort::rescale() {
+    const double scale = zb_paint_scale();
+    if (scale == paintScale_) {
+        return;
+    }
+    paintScale_ = scale;
+    faces_.clear();
+    for (forms::TComponent* component : components_) {
+        if (auto* box = dynamic_cast<forms::TPaintBox*>(component)) {
+            box->Invalidate();
+        }
+    }
 }
 
 void WebPort::runModal(int request) {

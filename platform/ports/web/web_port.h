@@ -60,6 +60,9 @@ class WebPort final : public forms::Port {
     // Dispatches the events waiting in the page's queue; input is dropped under a modal box.
     void dispatchWaiting();
     void dispatch(const page::EventRecord& event);
+    // The page shows the paint boxes at another scale: their faces are made anew at it and
+    // painted again.
+    void rescale();
     // Runs the loop of a modal box or dialog until the page reports its request answered.
     void runModal(int request);
     // After a handler: hands the files written by a confirmed save to the browser.
@@ -68,6 +71,9 @@ class WebPort final : public forms::Port {
     std::vector<forms::TComponent*> components_;  // a component's number is its index
     std::map<const forms::TComponent*, int> ids_;
     std::map<const forms::TPaintBox*, std::unique_ptr<PixelDevice>> faces_;
+    // Device pixels per design pixel of the paint boxes as the page shows them (its device-pixel
+    // ratio times the window's scale on the page): faces and bitmaps are drawn at it.
+    double paintScale_ = 1.0;
     forms::TForm* form_ = nullptr;
     bool quitRequested_ = false;
     int modalDepth_ = 0;
