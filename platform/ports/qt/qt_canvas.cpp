@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/forms/screen.h"
 #include "platform/ports/qt/qt_resident_pages.h"
 
 namespace qtport {
@@ -18,12 +19,12 @@ using forms::TBrushStyle;
 using forms::TColor;
 using forms::TRect;
 
-QFont fontFor(const FontState& font) {
+QFont fontFor(const FontState& font, double fit) {
     QFont result(QString::fromUtf8(font.name));
     // Where the family is missing (Verdana on most Linux systems) fontconfig picks its usual
     // substitute; the hint keeps that a sans-serif face.
     result.setStyleHint(QFont::SansSerif);
-    result.setPixelSize(std::max(font.height, 1));
+    result.setPixelSize(forms::ScaledFontHeight(font.height, fit));
     result.setBold(font.bold);
     return result;
 }

@@ -20,8 +20,10 @@ inline QRgb toQRgb(forms::TColor color) {
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
-// The font of a font state, sized in pixels so that no screen density scales it.
-QFont fontFor(const forms::FontState& font);
+// The font of a font state, sized in pixels so that no screen density scales it; a window shown
+// at a fit factor other than 1 gets its character height at that factor
+// (forms::ScaledFontHeight).
+QFont fontFor(const forms::FontState& font, double fit = 1.0);
 
 // An image with the drawing rules of the program: shapes take (left, top, right, bottom) with
 // right and bottom just outside, are filled with the brush unless it is clear and are outlined

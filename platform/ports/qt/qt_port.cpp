@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -13,9 +14,14 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QResource>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <cmath>
+
+#include "platform/forms/screen.h"
 
 #include "platform/ports/qt/qt_accessible.h"
 #include "platform/ports/qt/qt_dialogs.h"
@@ -191,6 +197,7 @@ void QtPort::createWindow(TForm& form) {
     }
     registerTimers(form);
     keyFilter_->add(window, form);
+    window->setScreenCheck([this, &form] { fitToScreen(form); });
 }
 
 void QtPort::buildControls(const forms::TWinControl& parent, QWidget* parentWidget) {
@@ -242,6 +249,7 @@ void QtPort::showWindow(TForm& form) {
     if (window == nullptr) {
         return;
     }
+    fitToScreen(form);
     window->adjustSize();
     if (form.Position == forms::TPosition::poScreenCenter && !window->isVisible()) {
         moveToScreenCentre(*window);
@@ -256,6 +264,132 @@ void QtPort::showWindow(TForm& form) {
             widget->setFocus();
         }
     }
+}
+
+namespace {
+
+// A length of the screen's logical pixels in its device pixels.
+int devicePixels(int logical, double ratio) {
+    return static_cast<int>(std::lround(logical * ratio));
+}
+
+}  // namespace
+
+const QtPort::MenuDesign& QtPort::menuDesign(const TForm& form, QMainWindow& window) {
+    auto found = menuDesigns_.find(&form);
+    if (found == menuDesigns_.end()) {
+        MenuDesign design;
+        if (form.Menu != nullptr) {
+            // Taken before the first fit, while the bar still has its own font and height.
+            QMenuBar* bar = window.menuBar();
+            design.height = bar->sizeHint().height();
+            design.font = bar->font();
+        }
+        found = menuDesigns_.emplace(&form, design).first;
+    }
+    return found->second;
+}
+
+void QtPort::fitToScreen(TForm& form) {
+    auto* window = dynamic_cast<FormWindow*>(widgetOf(form));
+    const QScreen* screen = window == nullptr ? nullptr : window->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    // Qt's logical pixels are the design's at the screen's device-pixel ratio, which is the
+    // density; forms weighs the screen in its device pixels.
+    const double ratio = window->devicePixelRatio();
+    const QRect area = screen->availableGeometry();
+    // Only known once the window system has framed the shown window (a Move event follows).
+    const QWindow* handle = window->windowHandle();
+    const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+    forms::TScreenReport report;
+    report.density = ratio;
+    report.workArea =
+        forms::TRect{devicePixels(area.left(), ratio), devicePixels(area.top(), ratio),
+                     devicePixels(area.left() + area.width(), ratio),
+                     devicePixels(area.top() + area.height(), ratio)};
+    report.frameWidth = devicePixels(frame.left() + frame.right(), ratio);
+    report.frameHeight = devicePixels(frame.top() + frame.bottom(), ratio);
+    // The menu bar is the window's own widget, scaled with the client area below it.
+    const int menuHeight = menuDesign(form, *window).height;
+    const double scale =
+        forms::WindowScale(report, form.ClientWidth, form.ClientHeight + menuHeight);
+    // Where the window fits at the density, scale / ratio is exactly 1 and nothing changes.
+    const double fit = scale / ratio;
+    if (fit != window->fit()) {
+        applyFit(form, *window, fit);
+    }
+}
+
+void QtPort::applyFit(TForm& form, FormWindow& window, double fit) {
+    // Set first: what the changes below set off (moves, a new screen) finds the fit decided.
+    window.setFit(fit);
+    for (const auto& [component, widget] : widgets_) {
+        const auto* control = dynamic_cast<const TControl*>(component);
+        if (widget == nullptr || widget == &window || widget->window() != &window ||
+            control == nullptr) {
+            continue;
+        }
+        widget->setFont(fontFor(control->EffectiveFont().state(), fit));
+        placeControl(*control, *widget);
+        if (auto* paintBox = dynamic_cast<PaintBoxWidget*>(widget.data())) {
+            paintBox->update();  // its paint takes the face over to the new scale
+        }
+    }
+    if (QWidget* client = window.centralWidget()) {
+        client->setFixedSize(forms::ScaledCoordinate(std::max(form.ClientWidth, 0), fit),
+                             forms::ScaledCoordinate(std::max(form.ClientHeight, 0), fit));
+    }
+    if (form.Menu != nullptr) {
+        const MenuDesign& design = menuDesign(form, window);
+        QMenuBar* bar = window.menuBar();
+        if (fit == 1.0) {
+            bar->setFont(design.font);
+            bar->setMinimumHeight(0);
+            bar->setMaximumHeight(QWIDGETSIZE_MAX);
+        } else {
+            QFont font = design.font;
+            font.setPixelSize(forms::ScaledFontHeight(QFontInfo(design.font).pixelSize(), fit));
+            bar->setFont(font);
+            // Bar and client area are scaled as one, so that together they take no more room
+            // than forms reckoned with.
+            bar->setFixedHeight(forms::ScaledCoordinate(form.ClientHeight + design.height, fit) -
+                                forms::ScaledCoordinate(form.ClientHeight, fit));
+        }
+    }
+    window.adjustSize();
+    if (form.Position == forms::TPosition::poScreenCenter) {
+        moveToScreenCentre(window);
+    }
+}
+
+void QtPort::placeControl(const TControl& control, QWidget& widget) const {
+    const double fit = windowFit(widget);
+    const forms::TRect bounds =
+        forms::ScaledRect(forms::TRect{control.Left, control.Top, control.Left + control.Width,
+                                       control.Top + control.Height},
+                          fit);
+    QRect place(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+    const auto* label = dynamic_cast<const forms::TLabel*>(&control);
+    if (fit != 1.0 && label != nullptr && label->AutoSize) {
+        // Text at a scaled font does not shrink exactly with its box; an auto-sized label keeps
+        // all of its caption.
+        place.setSize(place.size().expandedTo(widget.sizeHint()));
+    }
+    widget.setGeometry(place);
+}
+
+QSize QtPort::designTextSize(const TControl& control, const QString& caption) {
+    if (!measuringLabel_) {
+        measuringLabel_ = std::make_unique<QLabel>();
+        measuringLabel_->setTextFormat(Qt::PlainText);
+        measuringLabel_->setMargin(0);
+        measuringLabel_->setIndent(0);
+    }
+    measuringLabel_->setFont(fontFor(control.EffectiveFont().state()));
+    measuringLabel_->setText(caption);
+    return measuringLabel_->sizeHint();
 }
 
 void QtPort::runMessageLoop() {
@@ -305,6 +439,7 @@ void QtPort::destroyWindow(TForm& form) {
     }
     forgetComponents(form);
     widgets_.erase(&form);
+    menuDesigns_.erase(&form);
     delete window.data();
     if (mainForm_ == &form) {
         mainForm_ = nullptr;
@@ -318,10 +453,18 @@ void QtPort::captionChanged(TControl& control) {
         label->setText(caption);
         auto* design = dynamic_cast<forms::TLabel*>(&control);
         if (design != nullptr && design->AutoSize) {
-            // Auto-sized from its fixed left edge to the caption's extent.
-            label->resize(label->sizeHint());
-            control.Width = label->width();
-            control.Height = label->height();
+            // Auto-sized from its fixed left edge to the caption's extent, in the design's
+            // pixels whatever the window's fit.
+            if (windowFit(*label) == 1.0) {
+                label->resize(label->sizeHint());
+                control.Width = label->width();
+                control.Height = label->height();
+            } else {
+                const QSize size = designTextSize(control, caption);
+                control.Width = size.width();
+                control.Height = size.height();
+                placeControl(control, *label);
+            }
         }
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
         button->setText(caption);
@@ -349,7 +492,7 @@ void QtPort::timerChanged(forms::TTimer& timer) {
 
 void QtPort::boundsChanged(TControl& control) {
     if (QWidget* widget = widgetOf(control)) {
-        widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
+        placeControl(control, *widget);
     }
 }
 
@@ -371,7 +514,7 @@ std::unique_ptr<forms::CanvasDevice> QtPort::createBitmapDevice(int width, int h
     // pixel for pixel.
     const QWidget* window = dialogParent();
     return std::make_unique<ImageDevice>(
-        width, height, window != nullptr ? window->devicePixelRatio() : qApp->devicePixelRatio());
+        width, height, window != nullptr ? designScale(*window) : qApp->devicePixelRatio());
 }
 
 QWidget* QtPort::dialogParent() const {
