@@ -3,6 +3,7 @@
 // whole on the work area, its board sharp, and a press on the cell under the pointer.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>

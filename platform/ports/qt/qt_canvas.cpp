@@ -171,6 +171,13 @@ const ImageDevice::FontEntry& ImageDevice::fontEntry(const FontState& font) {
 QPainter& ImageDevice::textPainter() {
     if (!painter_.isActive()) {
         painter_.begin(&image_);
+        // QPainter takes an image's device-pixel ratio into its transform only above 1 (Qt 6.4):
+        // a reduced image (a window fitted to a small screen) gets the drawing's coordinates
+        // onto its device pixels by a transform of its own.
+        const double applied = painter_.deviceTransform().m11();
+        if (applied > 0 && applied != scale_) {
+            painter_.setWorldTransform(QTransform::fromScale(scale_ / applied, scale_ / applied));
+        }
     }
     return painter_;
 }
