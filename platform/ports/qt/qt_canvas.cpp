@@ -268,6 +268,7 @@ void ImageDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
 
 void ImageDevice::clear() {
     endTextPainter();
+    cleared_ = true;
     if (!image_.isNull() && image_.isDetached()) {
         fillWhite();
     } else {
@@ -281,6 +282,18 @@ void ImageDevice::clear() {
 }
 
 void ImageDevice::beginWrite() {
+    if (cleared_) {
+        cleared_ = false;
+        const double wanted = scaleSource_ ? scaleSource_() : 0.0;
+        if (wanted > 0 && wanted != scale_) {
+            // Nothing drawn since the clear: white pixels are made at the new scale.
+            endTextPainter();
+            image_ = QImage();
+            attached_ = nullptr;
+            scale_ = wanted;
+            raster_.setUniform(std::nullopt);
+        }
+    }
     // The image may be shared (with the bitmap it was copied from, or a test reading it):
     // writing detaches ours first, as Qt's implicit sharing requires, and the raster follows
     // the detached buffer. Detaching copies the pixels, so what was uniform stays uniform.

@@ -334,7 +334,8 @@ void QtPort::applyFit(TForm& form, FormWindow& window, double fit) {
         widget->setFont(fontFor(control->EffectiveFont().state(), fit));
         placeControl(*control, *widget);
         if (auto* paintBox = dynamic_cast<PaintBoxWidget*>(widget.data())) {
-            paintBox->update();  // its paint takes the face over to the new scale
+            // Before the program's next drawing, whose bitmaps are made at the new scale.
+            paintBox->followScale();
         }
     }
     if (QWidget* client = window.centralWidget()) {
@@ -512,9 +513,11 @@ forms::CanvasDevice* QtPort::controlDevice(TPaintBox& paintBox) {
 std::unique_ptr<forms::CanvasDevice> QtPort::createBitmapDevice(int width, int height) {
     // A bitmap is drawn for the main window's screen, so that it goes onto a paint box's face
     // pixel for pixel.
-    const QWidget* window = dialogParent();
-    return std::make_unique<ImageDevice>(
+    const QPointer<QWidget> window = dialogParent();
+    auto device = std::make_unique<ImageDevice>(
         width, height, window != nullptr ? designScale(*window) : qApp->devicePixelRatio());
+    device->setScaleSource([window] { return window != nullptr ? designScale(*window) : 0.0; });
+    return device;
 }
 
 QWidget* QtPort::dialogParent() const {

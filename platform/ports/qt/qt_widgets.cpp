@@ -165,13 +165,18 @@ void PaintBoxWidget::focusInEvent(QFocusEvent* event) {
     }
 }
 
-void PaintBoxWidget::paintEvent(QPaintEvent* event) {
-    if (face_.scale() != designScale(*this)) {
+void PaintBoxWidget::followScale() {
+    const double scale = designScale(*this);
+    if (face_.scale() != scale) {
         // The window is on a screen of another density now, or shown at another fit: the face
         // goes over to it, and the program draws the picture anew at the new scale.
-        face_.setScale(designScale(*this));
+        face_.setScale(scale);
         box_.Invalidate();
     }
+}
+
+void PaintBoxWidget::paintEvent(QPaintEvent* event) {
+    followScale();
     QPainter painter(this);
     // The face has the screen's pixels and goes onto it pixel for pixel, its first one on the
     // device pixel that holds the widget's corner: coordinates of the painter from here on are

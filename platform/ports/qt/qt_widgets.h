@@ -29,6 +29,9 @@ class PaintBoxWidget final : public QWidget {
     forms::TPaintBox& box() { return box_; }
     // Posts the event that runs the paint box's pending paint from the loop.
     void postPendingPaint();
+    // Takes the face over to the widget's scale now (device-pixel ratio times the window's fit),
+    // so that what the program draws from here on lands on it pixel for pixel.
+    void followScale();
 
   protected:
     bool event(QEvent* event) override;
