@@ -79,12 +79,12 @@ class QtFit : public QtWindowFixture {
 
     // A press as the window system delivers one to the window at a point of it.
     void pressOnWindow(QPoint at, Qt::MouseButton button) {
-        const int movesBefore = form->moves;
+        const game::Grid before = form->playerGrid;
         QTest::mouseClick(window().windowHandle(), button, {}, at);
         port.processMessages();
-        if (button == Qt::LeftButton) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return form->moves != movesBefore; }, kLimitMs));
-        }
+        // Each press here fills or marks a cell.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->playerGrid != before; }, kLimitMs));
+        port.processMessages();
     }
 
     // The colour the screen shows at a point of the window (its device pixel).
@@ -219,3 +219,44 @@ TEST_F(QtFit, TheBoardsCellsAreWhereTheScreenShowsThem) {
 }
 
 }  // namespace
+
+// On a desktop of two screens, a window moved to the other screen is shown at that screen's
+// scale: at the design's size, pixel for pixel, where the screen has room, and fitted again back
+// on the small one. (A run with a single screen has nowhere to move the window.)
+class QtFitScreens : public QtFit {};
+
+TEST_F(QtFitScreens, TheScaleFollowsTheWindowToAnotherScreen) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) {
+        GTEST_SKIP() << "a desktop of one screen";
+    }
+    showAndSettle();
+    QScreen* small = window().screen();
+    QScreen* large = small == screens[0] ? screens[1] : screens[0];
+    ASSERT_LT(fit(), 1.0) << "the window starts on the small screen";
+
+    // Moved as a user drags it, onto the screen with room.
+    window().move(large->availableGeometry().topLeft() + QPoint(20, 20));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window().screen() == large && fit() == 1.0; }, kLimitMs));
+    port.processMessages();
+    EXPECT_EQ(window().centralWidget()->size(), QSize(1008, 709));
+    EXPECT_EQ(widget(*form->D8).font().pixelSize(), 12);
+    pressOnWindow(cellOnWindow(1, 1), Qt::LeftButton);
+    pressOnWindow(cellOnWindow(10, 10), Qt::RightButton);
+    // The board is the design's picture again, pixel for pixel.
+    const QImage image = board();
+    ASSERT_EQ(image.size(), QSize(783, 709));
+    for (const ExpectedPixel& expected : boardPixelTable()) {
+        EXPECT_EQ(image.pixel(expected.at), expected.color) << expected.what;
+    }
+
+    // And back: fitted to the small screen again, whole on its work area.
+    window().move(small->availableGeometry().topLeft());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window().screen() == small && fit() < 1.0; }, kLimitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wholeOnScreen(); }, kLimitMs));
+    port.processMessages();
+    EXPECT_EQ(port.faceOf(*form->Pb1)->image().size(),
+              QSize(deviceEdge(783, scale()), deviceEdge(709, scale())));
+}

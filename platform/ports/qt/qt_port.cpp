@@ -359,6 +359,10 @@ void QtPort::applyFit(TForm& form, FormWindow& window, double fit) {
                                 forms::ScaledCoordinate(form.ClientHeight, fit));
         }
     }
+    // The fixed size follows at once, not at the layout's next turn: the window is placed by
+    // its new size below.
+    window.layout()->invalidate();
+    window.layout()->activate();
     window.adjustSize();
     if (form.Position == forms::TPosition::poScreenCenter) {
         moveToScreenCentre(window);

@@ -256,12 +256,28 @@ bool FormWindow::event(QEvent* event) {
     if (event->type() == QEvent::Show && !watchingScreen_ && windowHandle() != nullptr) {
         // The native window exists from the first show on.
         watchingScreen_ = true;
-        connect(windowHandle(), &QWindow::screenChanged, this, [this] { checkScreen(); });
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { checkScreenSoon(); });
     }
-    if (event->type() == QEvent::Move || event->type() == QEvent::Show) {
-        checkScreen();
+    if (event->type() == QEvent::Move) {
+        checkScreenSoon();
     }
     return handled;
+}
+
+void FormWindow::checkScreenSoon() {
+    // Asked from the loop, after Qt has taken in the whole of the window's new place: a size set
+    // while Qt is still handling the window system's move or change of screen is overwritten by
+    // the window's old size. Moves come many to a drag; one check serves them all.
+    if (!screenCheckPosted_) {
+        screenCheckPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                screenCheckPosted_ = false;
+                checkScreen();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

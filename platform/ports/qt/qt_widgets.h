@@ -76,10 +76,13 @@ class FormWindow final : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void checkScreenSoon();
+
     forms::TForm& form_;
     double fit_ = 1.0;
     std::function<void()> screenCheck_;
     bool watchingScreen_ = false;
+    bool screenCheckPosted_ = false;
 };
 
 // The fit factor of the window a widget is in (1 outside a form's window).
