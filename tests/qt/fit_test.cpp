@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -123,15 +124,29 @@ TEST_F(QtFit, IsShownWholeOnTheWorkAreaAtTheLargestScaleThatFits) {
     EXPECT_EQ(widget(*form->Pb1).mapTo(window().centralWidget(), QPoint(0, 0)),
               QPoint(ScaledCoordinate(225, f), 0));
     EXPECT_EQ(widget(*form->D8).font().pixelSize(), forms::ScaledFontHeight(12, f));
+    // The menu bar keeps its command in view at the smaller font.
+    QMenuBar& bar = *window().menuBar();
+    for (QAction* action : bar.actions()) {
+        if (action->isVisible()) {
+            const QRect place = bar.actionGeometry(action);
+            EXPECT_TRUE(!place.isEmpty() && bar.rect().contains(place))
+                << action->text().toStdString();
+        }
+    }
     // The buttons hold their captions at the smaller font.
     for (QPushButton* button : window().findChildren<QPushButton*>()) {
         EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), button->width())
             << button->text().toStdString();
     }
     if (f < 1.0 && scale() > forms::kSmallestWindowScale) {
-        // As large as fits: along one axis the window fills the work area, up to rounding.
+        // As large as fits: along one axis the window fills the work area, up to rounding, and
+        // up to what the menu bar saved: its font shrinks with the fit, the style's margins
+        // around it do not, so it shrinks by the fit at the most.
         const QRect frame = window().frameGeometry();
-        EXPECT_TRUE(area.width() - frame.width() <= 2 || area.height() - frame.height() <= 2)
+        const int menuSaved =
+            static_cast<int>(std::ceil(window().menuBar()->height() * (1 - f) / f));
+        EXPECT_TRUE(area.width() - frame.width() <= 2 ||
+                    area.height() - frame.height() <= 2 + menuSaved)
             << "frame " << describe(frame) << " on the work area " << describe(area);
     }
 }

@@ -310,11 +310,12 @@ void QtPort::fitToScreen(TForm& form) {
                      devicePixels(area.left() + area.width(), ratio),
                      devicePixels(area.top() + area.height(), ratio)};
     report.frameWidth = devicePixels(frame.left() + frame.right(), ratio);
-    report.frameHeight = devicePixels(frame.top() + frame.bottom(), ratio);
-    // The menu bar is the window's own widget, scaled with the client area below it.
-    const int menuHeight = menuDesign(form, *window).height;
-    const double scale =
-        forms::WindowScale(report, form.ClientWidth, form.ClientHeight + menuHeight);
+    // The menu bar counts as frame at its height at the design's font: its font is scaled with
+    // the rest, but the style's margins around the text are not, so it shrinks less than the
+    // client area and never grows.
+    report.frameHeight =
+        devicePixels(frame.top() + frame.bottom() + menuDesign(form, *window).height, ratio);
+    const double scale = forms::WindowScale(report, form.ClientWidth, form.ClientHeight);
     // Where the window fits at the density, scale / ratio is exactly 1 and nothing changes.
     const double fit = scale / ratio;
     if (fit != window->fit()) {
@@ -343,21 +344,14 @@ void QtPort::applyFit(TForm& form, FormWindow& window, double fit) {
                              forms::ScaledCoordinate(std::max(form.ClientHeight, 0), fit));
     }
     if (form.Menu != nullptr) {
+        // The bar takes the height its font needs: one fixed at the scaled height would be too
+        // low for the style's margins, and the bar would hide its command.
         const MenuDesign& design = menuDesign(form, window);
-        QMenuBar* bar = window.menuBar();
-        if (fit == 1.0) {
-            bar->setFont(design.font);
-            bar->setMinimumHeight(0);
-            bar->setMaximumHeight(QWIDGETSIZE_MAX);
-        } else {
-            QFont font = design.font;
+        QFont font = design.font;
+        if (fit != 1.0) {
             font.setPixelSize(forms::ScaledFontHeight(QFontInfo(design.font).pixelSize(), fit));
-            bar->setFont(font);
-            // Bar and client area are scaled as one, so that together they take no more room
-            // than forms reckoned with.
-            bar->setFixedHeight(forms::ScaledCoordinate(form.ClientHeight + design.height, fit) -
-                                forms::ScaledCoordinate(form.ClientHeight, fit));
         }
+        window.menuBar()->setFont(font);
     }
     // The fixed size follows at once, not at the layout's next turn: the window is placed by
     // its new size below.

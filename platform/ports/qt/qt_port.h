@@ -75,8 +75,7 @@ class QtPort final : public forms::Port {
     void fitToScreen(forms::TForm& form);
 
   private:
-    // The design of a window's menu bar, taken before any fit: its height (part of what the fit
-    // scales, as the client area below it) and its font.
+    // The design of a window's menu bar, taken before any fit: its height and its font.
     struct MenuDesign {
         int height = 0;
         QFont font;
