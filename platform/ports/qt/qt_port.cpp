@@ -22,7 +22,6 @@
 #include <cmath>
 
 #include "platform/forms/screen.h"
-
 #include "platform/ports/qt/qt_accessible.h"
 #include "platform/ports/qt/qt_dialogs.h"
 #include "platform/ports/qt/qt_resident_pages.h"
