@@ -150,3 +150,48 @@ TEST(RasterScale, ADenserDeviceShowsTheSamePictureEnlarged) {
         EXPECT_EQ(mismatches, 0);
     }
 }
+
+// Reduced below scale 1, some drawing pixels cover no device pixel of their own; a line one pixel
+// wide on such a pixel still shows (as the board's grid must), and nothing is written past the
+// device's pixels, a line on the drawing's last column and row included.
+TEST(RasterScale, AReducedDeviceKeepsEveryLine) {
+    constexpr int kSize = 61;
+    constexpr int kSpacing = 5;
+    for (const double scale : {0.75, 0.8, 0.9, 0.96}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const int deviceSize = ports::deviceEdge(kSize, scale);
+        const int stride = deviceSize + 2;
+        std::vector<std::uint32_t> device(static_cast<std::size_t>(stride * (deviceSize + 2)),
+                                          kWhite);
+        ports::PixelRaster reduced{&asStored};
+        reduced.attach(device.data(), kSize, kSize, stride, scale);
+        for (int at = 0; at < kSize; at += kSpacing) {
+            reduced.line({at, 0}, {at, kSize}, PenState{0x000000, 1});
+            reduced.line({0, at}, {kSize, at}, PenState{0x000000, 1});
+        }
+        const auto blackRuns = [&](bool across) {
+            int runs = 0;
+            bool onBlack = false;
+            // Between the lines, at the device pixel that shows drawing pixel 2.
+            const int fixed = ports::deviceEdge(2, scale);
+            for (int d = 0; d < deviceSize; ++d) {
+                const std::size_t index =
+                    static_cast<std::size_t>(across ? fixed * stride + d : d * stride + fixed);
+                const bool black = device[index] == asStored(0x000000);
+                runs += black && !onBlack ? 1 : 0;
+                onBlack = black;
+            }
+            return runs;
+        };
+        EXPECT_EQ(blackRuns(true), (kSize + kSpacing - 1) / kSpacing);
+        EXPECT_EQ(blackRuns(false), (kSize + kSpacing - 1) / kSpacing);
+        for (int y = 0; y < deviceSize + 2; ++y) {
+            for (int x = 0; x < stride; ++x) {
+                if (x >= deviceSize || y >= deviceSize) {
+                    ASSERT_EQ(device[static_cast<std::size_t>(y * stride + x)], kWhite)
+                        << "past the device's pixels at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}

@@ -29,6 +29,7 @@ class MessageBoxPosition : public QtWindowFixture, public ::testing::WithParamIn
     using QtWindowFixture::cellCentre;
     using QtWindowFixture::form;
     using QtWindowFixture::port;
+    using QtWindowFixture::shownCellCentre;
     using QtWindowFixture::widget;
 };
 
@@ -40,7 +41,7 @@ void solveWithOneClick(MessageBoxPosition& self) {
                 self.form->playerGrid = solution;
                 self.form->playerGrid(column, row) = game::kEmpty;
                 QTest::mouseClick(&self.widget(*self.form->Pb1), Qt::LeftButton, {},
-                                  MessageBoxPosition::cellCentre(column, row));
+                                  self.shownCellCentre(column, row));
                 return;
             }
         }

@@ -18,7 +18,9 @@
 #include <set>
 #include <vector>
 
+#include "platform/forms/screen.h"
 #include "platform/ports/qt/qt_port.h"
+#include "platform/ports/qt/qt_widgets.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/window_session.h"
 #include "ui/board_geometry.h"
@@ -111,6 +113,15 @@ class QtWindowFixture : public ::testing::Test,
         const forms::TPoint centre =
             uzellbild::cellCentre(uzellbild::boardOrigin(783, 709), column, row);
         return QPoint(centre.X, centre.Y);
+    }
+
+    // The centre of a cell in the paint box's own pixels as the window shows it: at the window's
+    // fit, where the screen has no room for the design's size.
+    QPoint shownCellCentre(int column, int row) {
+        const QPoint design = cellCentre(column, row);
+        const double fit = qtport::windowFit(widget(*form->Pb1));
+        return QPoint(forms::ScaledCoordinate(design.x(), fit),
+                      forms::ScaledCoordinate(design.y(), fit));
     }
 
     // The paint box as its widget paints itself now.

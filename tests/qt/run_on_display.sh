@@ -22,6 +22,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# ZELLBILD_TEST_PANEL=PIXELS (xcb): a panel along the screen's bottom edge, as a desktop's taskbar
+# takes: openbox keeps its margins free of windows and leaves them out of the work area it
+# announces (_NET_WORKAREA), as it does for a panel's reserved strut.
+if [ "$platform" = xcb ] && [ -n "${ZELLBILD_TEST_PANEL:-}" ]; then
+    export XDG_CONFIG_HOME=$work/config
+    mkdir -p "$XDG_CONFIG_HOME/openbox"
+    cat >"$XDG_CONFIG_HOME/openbox/rc.xml" <<EOF_RC
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>$ZELLBILD_TEST_PANEL</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+EOF_RC
+fi
+
 case "$platform" in
 xcb) start_private_x_desktop "$work" "${size:-1280x1024}" "$density" ;;
 wayland) start_private_wayland "$work" "${size:-1280x1024}" "${density:-1}" ;;

@@ -84,9 +84,9 @@ TEST_F(QtWindow, TheWindowHasTheDesignedFixedFrameCentredOnTheScreenWhereItFits)
     EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(main.windowFlags() & Qt::WindowCloseButtonHint);
     // Centred up to the frame's border, which the window system adds only once it is shown; on
-    // a screen too small for the window (the tests also run on one), its title bar and top-left
-    // corner are on the screen. A Wayland client cannot place its window: there the compositor
-    // chooses where it stands.
+    // a screen too small for the window even at the smallest scale, its title bar and top-left
+    // corner are on the screen (screens smaller than the window are tested in fit_test.cpp). A
+    // Wayland client cannot place its window: there the compositor chooses where it stands.
     if (QGuiApplication::platformName() != QStringLiteral("wayland")) {
         const QRect screen = main.screen()->availableGeometry();
         const QRect frame = main.frameGeometry();

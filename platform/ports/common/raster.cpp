@@ -73,6 +73,7 @@ void PixelRaster::attach(std::uint32_t* pixels, int width, int height, int strid
     const bool scaled = usable && scale != 1.0;
     columnEdges_ = scaled ? deviceEdges(width, scale) : std::vector<int>{};
     rowEdges_ = scaled ? deviceEdges(height, scale) : std::vector<int>{};
+    reduced_ = scaled && scale < 1.0;
     uniform_.reset();
 }
 
@@ -85,10 +86,24 @@ void PixelRaster::fillSpan(int x0, int x1, int y, TColor color) {
     if (x0 > x1) {
         return;
     }
-    const int left = columnEdge(x0);
-    const int count = columnEdge(x1 + 1) - left;
+    int left = columnEdge(x0);
+    int count = columnEdge(x1 + 1) - left;
+    int top = rowEdge(y);
+    int bottom = rowEdge(y + 1);
+    if (reduced_) {
+        // A span without a device pixel of its own takes the one it stands on (the last one,
+        // at the surface's right or bottom edge).
+        if (count == 0) {
+            left = std::min(left, columnEdge(width_) - 1);
+            count = 1;
+        }
+        if (bottom == top) {
+            top = std::min(top, rowEdge(height_) - 1);
+            bottom = top + 1;
+        }
+    }
     const std::uint32_t pixel = pixelOf_(color);
-    for (int row = rowEdge(y); row < rowEdge(y + 1); ++row) {
+    for (int row = top; row < bottom; ++row) {
         std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + left, count, pixel);
     }
 }
@@ -147,7 +162,8 @@ void PixelRaster::rectangle(const TRect& bounds, const PenState& pen, const Brus
     fillBlock(left, bottom, right + w - 1, bottom + w - 1, pen.color);
     fillBlock(left, top, left + w - 1, bottom + w - 1, pen.color);
     fillBlock(right, top, right + w - 1, bottom + w - 1, pen.color);
-    uniform_ = after;
+    // Reduced, an outline without device pixels of its own takes some of the inside's.
+    uniform_ = reduced_ ? std::nullopt : after;
 }
 
 template <class Inside>

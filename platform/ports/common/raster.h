@@ -32,7 +32,9 @@ class PixelRaster {
     // surface of width x height; a scale other than 1 draws them on a denser device, whose
     // deviceEdge(width) x deviceEdge(height) pixels the rows hold: every drawing pixel becomes
     // the block of device pixels it covers, so the picture is the drawing's, enlarged without
-    // blur.
+    // blur. Below scale 1 a span of pixels that covers no device pixel (a line one pixel wide
+    // between two device pixels' edges) still takes the device pixel where it stands, so that
+    // no line of the picture drops out when it is reduced.
     void attach(std::uint32_t* pixels, int width, int height, int stride, double scale = 1.0);
 
     // Shapes take (left, top, right, bottom) with right and bottom just outside; each is filled
@@ -81,6 +83,8 @@ class PixelRaster {
     // deviceEdge of every drawing column and row up to the size, included; empty at scale 1.
     std::vector<int> columnEdges_;
     std::vector<int> rowEdges_;
+    // Below scale 1, where some drawing pixels cover no device pixel of their own.
+    bool reduced_ = false;
     std::optional<Uniform> uniform_;
 };
 

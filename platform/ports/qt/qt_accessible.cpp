@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <optional>
 
+#include "platform/forms/screen.h"
 #include "platform/ports/qt/qt_widgets.h"
 
 namespace qtport {
@@ -51,8 +52,11 @@ class GridItemAccessible final : public QAccessibleInterface, public QAccessible
         if (kind_ != Kind::Cell) {
             return {};  // the clues have no place of their own among the board's cells
         }
-        const forms::TRect bounds = table_.grid().CellBounds(cell_);
-        const QPoint topLeft = table_.paintBoxWidget().mapToGlobal(QPoint(bounds.Left, bounds.Top));
+        // The cell as the screen shows it, at the window's fit.
+        const QWidget& box = table_.paintBoxWidget();
+        const forms::TRect bounds =
+            forms::ScaledRect(table_.grid().CellBounds(cell_), windowFit(box));
+        const QPoint topLeft = box.mapToGlobal(QPoint(bounds.Left, bounds.Top));
         return QRect(topLeft, QSize(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top));
     }
     QAccessible::Role role() const override {
@@ -243,7 +247,9 @@ int GridAccessible::indexOfChild(const QAccessibleInterface* child) const {
 
 QAccessibleInterface* GridAccessible::childAt(int x, int y) const {
     const QPoint at = paintBoxWidget().mapFromGlobal(QPoint(x, y));
-    const std::optional<forms::TGridCell> cell = grid().CellAt(at.x(), at.y());
+    const double fit = windowFit(paintBoxWidget());
+    const std::optional<forms::TGridCell> cell =
+        grid().CellAt(forms::DesignCoordinate(at.x(), fit), forms::DesignCoordinate(at.y(), fit));
     return cell ? cellItem(*cell) : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/forms/screen.h"
 #include "platform/ports/qt/qt_resident_pages.h"
 
 namespace qtport {
@@ -18,12 +19,12 @@ using forms::TBrushStyle;
 using forms::TColor;
 using forms::TRect;
 
-QFont fontFor(const FontState& font) {
+QFont fontFor(const FontState& font, double fit) {
     QFont result(QString::fromUtf8(font.name));
     // Where the family is missing (Verdana on most Linux systems) fontconfig picks its usual
     // substitute; the hint keeps that a sans-serif face.
     result.setStyleHint(QFont::SansSerif);
-    result.setPixelSize(std::max(font.height, 1));
+    result.setPixelSize(forms::ScaledFontHeight(font.height, fit));
     result.setBold(font.bold);
     return result;
 }
@@ -170,6 +171,13 @@ const ImageDevice::FontEntry& ImageDevice::fontEntry(const FontState& font) {
 QPainter& ImageDevice::textPainter() {
     if (!painter_.isActive()) {
         painter_.begin(&image_);
+        // QPainter takes an image's device-pixel ratio into its transform only above 1 (Qt 6.4):
+        // a reduced image (a window fitted to a small screen) gets the drawing's coordinates
+        // onto its device pixels by a transform of its own.
+        const double applied = painter_.deviceTransform().m11();
+        if (applied > 0 && applied != scale_) {
+            painter_.setWorldTransform(QTransform::fromScale(scale_ / applied, scale_ / applied));
+        }
     }
     return painter_;
 }
@@ -265,6 +273,7 @@ void ImageDevice::draw(int x, int y, forms::CanvasDevice& bitmap) {
 
 void ImageDevice::clear() {
     endTextPainter();
+    cleared_ = true;
     if (!image_.isNull() && image_.isDetached()) {
         fillWhite();
     } else {
@@ -278,6 +287,18 @@ void ImageDevice::clear() {
 }
 
 void ImageDevice::beginWrite() {
+    if (cleared_) {
+        cleared_ = false;
+        const double wanted = scaleSource_ ? scaleSource_() : 0.0;
+        if (wanted > 0 && wanted != scale_) {
+            // Nothing drawn since the clear: white pixels are made at the new scale.
+            endTextPainter();
+            image_ = QImage();
+            attached_ = nullptr;
+            scale_ = wanted;
+            raster_.setUniform(std::nullopt);
+        }
+    }
     // The image may be shared (with the bitmap it was copied from, or a test reading it):
     // writing detaches ours first, as Qt's implicit sharing requires, and the raster follows
     // the detached buffer. Detaching copies the pixels, so what was uniform stays uniform.

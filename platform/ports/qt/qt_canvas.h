@@ -20,8 +20,10 @@ inline QRgb toQRgb(forms::TColor color) {
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
-// The font of a font state, sized in pixels so that no screen density scales it.
-QFont fontFor(const forms::FontState& font);
+// The font of a font state, sized in pixels so that no screen density scales it; a window shown
+// at a fit factor other than 1 gets its character height at that factor
+// (forms::ScaledFontHeight).
+QFont fontFor(const forms::FontState& font, double fit = 1.0);
 
 // An image with the drawing rules of the program: shapes take (left, top, right, bottom) with
 // right and bottom just outside, are filled with the brush unless it is clear and are outlined
@@ -46,6 +48,11 @@ class ImageDevice final : public forms::CanvasDevice {
 
     // Called after every drawing operation (the paint box uses it to schedule its repaint).
     void setChangedCallback(std::function<void()> changed) { changed_ = std::move(changed); }
+    // The scale of the surface a bitmap goes onto, asked whenever the bitmap is drawn on again
+    // after clear(): a bitmap kept for reuse across a change of the window's scale (another
+    // screen, another fit) then takes the new scale, so it still goes onto the paint box's face
+    // pixel for pixel.
+    void setScaleSource(std::function<double()> source) { scaleSource_ = std::move(source); }
 
     // The pixels with every operation so far applied (ends the text painter, if one is open);
     // the image's device-pixel ratio is the scale.
@@ -101,6 +108,8 @@ class ImageDevice final : public forms::CanvasDevice {
     QPainter painter_;
     std::optional<FontEntry> font_;
     std::function<void()> changed_;
+    std::function<double()> scaleSource_;
+    bool cleared_ = false;  // the scale source is asked before the next drawing
 };
 
 }  // namespace qtport

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -13,10 +14,14 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QResource>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
+#include "platform/forms/screen.h"
 #include "platform/ports/qt/qt_accessible.h"
 #include "platform/ports/qt/qt_dialogs.h"
 #include "platform/ports/qt/qt_resident_pages.h"
@@ -191,6 +196,7 @@ void QtPort::createWindow(TForm& form) {
     }
     registerTimers(form);
     keyFilter_->add(window, form);
+    window->setScreenCheck([this, &form] { fitToScreen(form); });
 }
 
 void QtPort::buildControls(const forms::TWinControl& parent, QWidget* parentWidget) {
@@ -242,6 +248,7 @@ void QtPort::showWindow(TForm& form) {
     if (window == nullptr) {
         return;
     }
+    fitToScreen(form);
     window->adjustSize();
     if (form.Position == forms::TPosition::poScreenCenter && !window->isVisible()) {
         moveToScreenCentre(*window);
@@ -256,6 +263,119 @@ void QtPort::showWindow(TForm& form) {
             widget->setFocus();
         }
     }
+}
+
+namespace {
+
+// A length of the screen's logical pixels in its device pixels.
+int devicePixels(int logical, double ratio) {
+    return static_cast<int>(std::lround(logical * ratio));
+}
+
+}  // namespace
+
+const QtPort::MenuDesign& QtPort::menuDesign(const TForm& form, QMainWindow& window) {
+    auto found = menuDesigns_.find(&form);
+    if (found == menuDesigns_.end()) {
+        MenuDesign design;
+        if (form.Menu != nullptr) {
+            // Taken before the first fit, while the bar still has its own font and height.
+            QMenuBar* bar = window.menuBar();
+            design.height = bar->sizeHint().height();
+            design.font = bar->font();
+        }
+        found = menuDesigns_.emplace(&form, design).first;
+    }
+    return found->second;
+}
+
+void QtPort::fitToScreen(TForm& form) {
+    auto* window = dynamic_cast<FormWindow*>(widgetOf(form));
+    const QScreen* screen = window == nullptr ? nullptr : window->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    // Qt's logical pixels are the design's at the screen's device-pixel ratio, which is the
+    // density; forms weighs the screen in its device pixels.
+    const double ratio = window->devicePixelRatio();
+    const QRect area = screen->availableGeometry();
+    // Only known once the window system has framed the shown window (a Move event follows).
+    const QWindow* handle = window->windowHandle();
+    const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+    forms::TScreenReport report;
+    report.density = ratio;
+    report.workArea =
+        forms::TRect{devicePixels(area.left(), ratio), devicePixels(area.top(), ratio),
+                     devicePixels(area.left() + area.width(), ratio),
+                     devicePixels(area.top() + area.height(), ratio)};
+    report.frameWidth = devicePixels(frame.left() + frame.right(), ratio);
+    // The menu bar counts as frame at its height at the design's font: its font is scaled with
+    // the rest, but the style's margins around the text are not, so it shrinks less than the
+    // client area and never grows.
+    report.frameHeight =
+        devicePixels(frame.top() + frame.bottom() + menuDesign(form, *window).height, ratio);
+    const double scale = forms::WindowScale(report, form.ClientWidth, form.ClientHeight);
+    // Where the window fits at the density, scale / ratio is exactly 1 and nothing changes.
+    const double fit = scale / ratio;
+    if (fit != window->fit()) {
+        applyFit(form, *window, fit);
+    }
+}
+
+void QtPort::applyFit(TForm& form, FormWindow& window, double fit) {
+    // Set first: what the changes below set off (moves, a new screen) finds the fit decided.
+    window.setFit(fit);
+    for (const auto& [component, widget] : widgets_) {
+        const auto* control = dynamic_cast<const TControl*>(component);
+        if (widget == nullptr || widget == &window || widget->window() != &window ||
+            control == nullptr) {
+            continue;
+        }
+        widget->setFont(fontFor(control->EffectiveFont().state(), fit));
+        placeControl(*control, *widget);
+        if (auto* paintBox = dynamic_cast<PaintBoxWidget*>(widget.data())) {
+            // Before the program's next drawing, whose bitmaps are made at the new scale.
+            paintBox->followScale();
+        }
+    }
+    if (QWidget* client = window.centralWidget()) {
+        client->setFixedSize(forms::ScaledCoordinate(std::max(form.ClientWidth, 0), fit),
+                             forms::ScaledCoordinate(std::max(form.ClientHeight, 0), fit));
+    }
+    if (form.Menu != nullptr) {
+        // The bar takes the height its font needs: one fixed at the scaled height would be too
+        // low for the style's margins, and the bar would hide its command.
+        const MenuDesign& design = menuDesign(form, window);
+        QFont font = design.font;
+        if (fit != 1.0) {
+            font.setPixelSize(forms::ScaledFontHeight(QFontInfo(design.font).pixelSize(), fit));
+        }
+        window.menuBar()->setFont(font);
+    }
+    // The fixed size follows at once, not at the layout's next turn: the window is placed by
+    // its new size below.
+    window.layout()->invalidate();
+    window.layout()->activate();
+    window.adjustSize();
+    if (form.Position == forms::TPosition::poScreenCenter) {
+        moveToScreenCentre(window);
+    }
+}
+
+void QtPort::placeControl(const TControl& control, QWidget& widget) const {
+    const double fit = windowFit(widget);
+    const forms::TRect bounds =
+        forms::ScaledRect(forms::TRect{control.Left, control.Top, control.Left + control.Width,
+                                       control.Top + control.Height},
+                          fit);
+    QRect place(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+    const auto* label = dynamic_cast<const forms::TLabel*>(&control);
+    if (fit != 1.0 && label != nullptr && label->AutoSize) {
+        // Text at a scaled font does not shrink exactly with its box; an auto-sized label keeps
+        // all of its caption.
+        place.setSize(place.size().expandedTo(widget.sizeHint()));
+    }
+    widget.setGeometry(place);
 }
 
 void QtPort::runMessageLoop() {
@@ -305,6 +425,7 @@ void QtPort::destroyWindow(TForm& form) {
     }
     forgetComponents(form);
     widgets_.erase(&form);
+    menuDesigns_.erase(&form);
     delete window.data();
     if (mainForm_ == &form) {
         mainForm_ = nullptr;
@@ -343,7 +464,7 @@ void QtPort::timerChanged(forms::TTimer& timer) {
 
 void QtPort::boundsChanged(TControl& control) {
     if (QWidget* widget = widgetOf(control)) {
-        widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
+        placeControl(control, *widget);
     }
 }
 
@@ -363,9 +484,11 @@ forms::CanvasDevice* QtPort::controlDevice(TPaintBox& paintBox) {
 std::unique_ptr<forms::CanvasDevice> QtPort::createBitmapDevice(int width, int height) {
     // A bitmap is drawn for the main window's screen, so that it goes onto a paint box's face
     // pixel for pixel.
-    const QWidget* window = dialogParent();
-    return std::make_unique<ImageDevice>(
-        width, height, window != nullptr ? window->devicePixelRatio() : qApp->devicePixelRatio());
+    const QPointer<QWidget> window = dialogParent();
+    auto device = std::make_unique<ImageDevice>(
+        width, height, window != nullptr ? designScale(*window) : qApp->devicePixelRatio());
+    device->setScaleSource([window] { return window != nullptr ? designScale(*window) : 0.0; });
+    return device;
 }
 
 QWidget* QtPort::dialogParent() const {

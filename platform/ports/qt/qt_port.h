@@ -8,6 +8,7 @@
 // fixed) and Qt's own shortcuts.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 
 class QApplication;
 class QEventLoop;
+class QLabel;
 class QMainWindow;
 class QTimer;
 class QWidget;
@@ -67,7 +69,25 @@ class QtPort final : public forms::Port {
     // The component whose native widget this is, or nullptr.
     forms::TControl* controlOf(const QWidget* widget) const;
 
+    // Decides the scale of a form's window on the screen it is on now (forms::WindowScale, from
+    // the screen's density, work area and the window's frame) and shows the window at it, if it
+    // changed. The program's window asks by itself when it is shown, moved or changes screens.
+    void fitToScreen(forms::TForm& form);
+
   private:
+    // The design of a window's menu bar, taken before any fit: its height and its font.
+    struct MenuDesign {
+        int height = 0;
+        QFont font;
+    };
+
+    // Shows a form's window at the fit: every control's bounds and font, the client area, the
+    // menu bar; the paint boxes draw their pictures anew at the device pixels.
+    void applyFit(forms::TForm& form, FormWindow& window, double fit);
+    // Puts a control's widget at its bounds at the fit of its window.
+    void placeControl(const forms::TControl& control, QWidget& widget) const;
+    const MenuDesign& menuDesign(const forms::TForm& form, QMainWindow& window);
+
     void buildControls(const forms::TWinControl& parent, QWidget* parentWidget);
     // Makes each label the buddy of the control it names (its FocusControl).
     void bindLabels(const forms::TForm& form);
@@ -79,6 +99,7 @@ class QtPort final : public forms::Port {
     std::map<const forms::TComponent*, QPointer<QWidget>> widgets_;
     std::map<const forms::TComponent*, std::unique_ptr<QTimer>> timers_;
     std::unique_ptr<KeyShortcutFilter> keyFilter_;
+    std::map<const forms::TForm*, MenuDesign> menuDesigns_;
     forms::TForm* mainForm_ = nullptr;
     QEventLoop* mainLoop_ = nullptr;
     bool quitRequested_ = false;

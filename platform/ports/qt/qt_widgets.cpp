@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QWindow>
 
 #include "platform/ports/common/raster.h"
 #include "platform/ports/qt/qt_accessible.h"
@@ -164,29 +165,34 @@ void PaintBoxWidget::focusInEvent(QFocusEvent* event) {
     }
 }
 
-void PaintBoxWidget::paintEvent(QPaintEvent* event) {
-    if (face_.scale() != devicePixelRatio()) {
-        // The window is on a screen of another density now: the face goes over to it, and the
-        // program draws the picture anew at the new density.
-        face_.setScale(devicePixelRatio());
+void PaintBoxWidget::followScale() {
+    const double scale = designScale(*this);
+    if (face_.scale() != scale) {
+        // The window is on a screen of another density now, or shown at another fit: the face
+        // goes over to it, and the program draws the picture anew at the new scale.
+        face_.setScale(scale);
         box_.Invalidate();
     }
+}
+
+void PaintBoxWidget::paintEvent(QPaintEvent* event) {
+    followScale();
     QPainter painter(this);
     // The face has the screen's pixels and goes onto it pixel for pixel, its first one on the
     // device pixel that holds the widget's corner: coordinates of the painter from here on are
     // the face's device pixels (a press is read back the same way).
-    const double scale = face_.scale();
+    const double ratio = devicePixelRatio();
     const QPointF corner = painter.deviceTransform().map(QPointF(0, 0));
     const QPointF shift = corner - QPointF(firstDevicePixel(corner));
     painter.setWorldTransform(
-        QTransform(1 / scale, 0, 0, 1 / scale, -shift.x() / scale, -shift.y() / scale));
+        QTransform(1 / ratio, 0, 0, 1 / ratio, -shift.x() / ratio, -shift.y() / ratio));
     // The device pixels of the face under the part to paint, one more on each side for the
     // corner's fraction; the painter clips them to the part.
     const QRect area = event->rect();
-    const QRect pixels = QRect(QPoint(ports::deviceEdge(area.left(), scale) - 1,
-                                      ports::deviceEdge(area.top(), scale) - 1),
-                               QPoint(ports::deviceEdge(area.right() + 1, scale),
-                                      ports::deviceEdge(area.bottom() + 1, scale)))
+    const QRect pixels = QRect(QPoint(ports::deviceEdge(area.left(), ratio) - 1,
+                                      ports::deviceEdge(area.top(), ratio) - 1),
+                               QPoint(ports::deviceEdge(area.right() + 1, ratio),
+                                      ports::deviceEdge(area.bottom() + 1, ratio)))
                              .intersected(face_.image().rect());
     painter.drawImage(QRectF(pixels), face_.image(), QRectF(pixels));
 }
@@ -220,17 +226,59 @@ void PaintBoxWidget::press(const QMouseEvent& event, forms::TShiftState shift) {
     shift |= (held & Qt::RightButton) ? forms::ssRight : 0u;
     shift |= (held & Qt::MiddleButton) ? forms::ssMiddle : 0u;
     // The press is on the pixel of the drawing that the screen shows under the pointer. On a
-    // dense screen the pointer's device pixel is read back as the face was put on the screen
-    // (see paintEvent): a position between two of the drawing's pixels belongs to the one whose
-    // device pixels it is on, not to the nearest, as rounding would have it.
-    const QPointF corner = QPointF(mapTo(window(), QPoint(0, 0))) * window()->devicePixelRatio();
+    // dense screen, or a window shown at a fit, the pointer's device pixel is read back as the
+    // face was put on the screen (see paintEvent): a position between two of the drawing's pixels
+    // belongs to the one whose device pixels it is on, not to the nearest, as rounding would have
+    // it. Only design pixels reach the form.
+    const double ratio = window()->devicePixelRatio();
+    const QPointF corner = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
     const QPointF onFace =
-        event.position() + (corner - QPointF(firstDevicePixel(corner))) / face_.scale();
+        (event.position() * ratio + (corner - QPointF(firstDevicePixel(corner)))) / face_.scale();
     box_.MouseDown(button, shift, ports::drawingPixelAt(onFace.x()),
                    ports::drawingPixelAt(onFace.y()));
 }
 
 // ---- FormWindow
+
+double windowFit(const QWidget& widget) {
+    const auto* form = dynamic_cast<const FormWindow*>(widget.window());
+    return form == nullptr ? 1.0 : form->fit();
+}
+
+double designScale(const QWidget& widget) {
+    return widget.devicePixelRatio() * windowFit(widget);
+}
+
+bool FormWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // On X11 the window manager's frame becomes known only after the window is shown, when the
+    // frame moves the window; the screen's work area is asked again on every move.
+    if (event->type() == QEvent::Show && !watchingScreen_ && windowHandle() != nullptr) {
+        // The native window exists from the first show on.
+        watchingScreen_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { checkScreenSoon(); });
+    }
+    if (event->type() == QEvent::Move) {
+        checkScreenSoon();
+    }
+    return handled;
+}
+
+void FormWindow::checkScreenSoon() {
+    // Asked from the loop, after Qt has taken in the whole of the window's new place: a size set
+    // while Qt is still handling the window system's move or change of screen is overwritten by
+    // the window's old size. Moves come many to a drag; one check serves them all.
+    if (!screenCheckPosted_) {
+        screenCheckPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                screenCheckPosted_ = false;
+                checkScreen();
+            },
+            Qt::QueuedConnection);
+    }
+}
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->ignore();

@@ -29,6 +29,9 @@ class PaintBoxWidget final : public QWidget {
     forms::TPaintBox& box() { return box_; }
     // Posts the event that runs the paint box's pending paint from the loop.
     void postPendingPaint();
+    // Takes the face over to the widget's scale now (device-pixel ratio times the window's fit),
+    // so that what the program draws from here on lands on it pixel for pixel.
+    void followScale();
 
   protected:
     bool event(QEvent* event) override;
@@ -48,16 +51,44 @@ class PaintBoxWidget final : public QWidget {
 
 // The top-level window. Its close box asks the form to close instead of closing by itself, so
 // the end of the program always goes the same way as the quit command.
+//
+// It is shown at a fit factor: what the port applies on top of Qt's device-pixel ratio, where the
+// window at the screen's density would not fit the screen's work area (below 1 then; 1
+// elsewhere). Every position, size and font of the design goes onto the widgets multiplied by it.
 class FormWindow final : public QMainWindow {
   public:
     explicit FormWindow(forms::TForm& form) : form_(form) {}
 
+    double fit() const { return fit_; }
+    void setFit(double fit) { fit_ = fit; }
+    // Called whenever what decides the fit may have changed: the window was moved (by the window
+    // manager's frame too, which the window learns of only once it is shown) or went over to
+    // another screen.
+    void setScreenCheck(std::function<void()> check) { screenCheck_ = std::move(check); }
+    void checkScreen() {
+        if (screenCheck_) {
+            screenCheck_();
+        }
+    }
+
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void checkScreenSoon();
+
     forms::TForm& form_;
+    double fit_ = 1.0;
+    std::function<void()> screenCheck_;
+    bool watchingScreen_ = false;
+    bool screenCheckPosted_ = false;
 };
+
+// The fit factor of the window a widget is in (1 outside a form's window).
+double windowFit(const QWidget& widget);
+// Device pixels per design pixel on a widget: Qt's device-pixel ratio times its window's fit.
+double designScale(const QWidget& widget);
 
 // Offers every key pressed in a form's window to the form (its shortcuts and the board cursor)
 // before the focused control sees it: Enter starts a new game even on a focused button (which
