@@ -151,26 +151,17 @@ HFONT FontCache::font(const std::string& name, int height, bool bold) {
 }
 
 GdiSurface::GdiSurface(int width, int height, FontCache& fonts)
-    : fonts_(fonts), width_(std::max(width, 0)), height_(std::max(height, 0)) {
-    dc_ = CreateCompatibleDC(nullptr);
-    if (dc_ == nullptr) {
-        throw rtl::Exception("Out of system resources");
-    }
-    try {
-        makeBitmap();
-    } catch (...) {
-        DeleteDC(dc_);
-        throw;
-    }
-    SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-}
+    : GdiSurface(width, height, fonts, nullptr) {}
 
 GdiSurface::GdiSurface(int width, int height, FontCache& fonts, const DisplayScale& scale)
+    : GdiSurface(width, height, fonts, &scale) {}
+
+GdiSurface::GdiSurface(int width, int height, FontCache& fonts, const DisplayScale* scale)
     : fonts_(fonts),
-      scale_(&scale),
+      scale_(scale),
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      factor_(scale.factor) {
+      factor_(scale != nullptr ? scale->factor : 1.0) {
     dc_ = CreateCompatibleDC(nullptr);
     if (dc_ == nullptr) {
         throw rtl::Exception("Out of system resources");

@@ -104,6 +104,7 @@ class GdiSurface : public forms::CanvasDevice {
     virtual void changed(const RECT& area) { (void)area; }
 
   private:
+    GdiSurface(int width, int height, FontCache& fonts, const DisplayScale* scale);
     void makeBitmap();
     void freeBitmap();
     // A shape's outline at the device's resolution: draws it with the pen, the brush and the
