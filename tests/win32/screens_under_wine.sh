@@ -25,16 +25,20 @@ in_own_desktop_session "$0" "$@"
 
 # The cases: a screen, Wine's density on it, and the cell a press goes to. Every density and every
 # screen size comes at least once; the window is shown at its density where that fits the screen
-# (96 dpi on each, 120 and 144 on 2560 x 1440, 192 on 3840 x 2160) and smaller where it does not
-# (144 and 192 on 1920 x 1080, 120 on 1366 x 768); the cells pressed include the four corners.
+# (96 dpi on each, 120 and 144 on 2560 x 1440, 144 and 192 on 3840 x 2160) and smaller where it
+# does not (144 and 192 on 1920 x 1080 and 2560 x 1440, 120 on 1366 x 768, and 192 there below
+# the design's size); the cells pressed include the four corners. Each case starts Wine afresh, so
+# the other pairings of the sixteen, which show nothing these do not, are left out for time.
 readonly cases=(
     "1920x1080 96 1 1"
     "1920x1080 144 10 10"
     "1920x1080 192 4 7"
     "1366x768 96 10 1"
     "1366x768 120 1 10"
+    "1366x768 192 5 6"
     "2560x1440 120 6 3"
     "2560x1440 144 2 9"
+    "2560x1440 192 9 2"
     "3840x2160 144 8 5"
     "3840x2160 192 3 4"
 )
@@ -169,7 +173,7 @@ check_case() {
     factor=$(awk -v w="$width" -v d="$board_client_width" 'BEGIN { printf "%.5f", w / d }')
     local expected
     expected=$(expected_factor "$dpi")
-    echo "  $what: client area ${width}x$height at ($client_x, $client_y), window" \
+    echo "  $what: window DPI $window_dpi, client area ${width}x$height at ($client_x, $client_y), window" \
         "${outer_width}x$outer_height at ($outer_x, $outer_y), work area ($area_left, $area_top)" \
         "to ($area_right, $area_bottom), factor $factor (expected $expected)"
     check "$what: Wine gives the program the screen's density" [ "$system_dpi" -eq "$dpi" ]
@@ -219,8 +223,10 @@ check_case() {
         local clue_expected label_expected
         clue_expected=$(awk -v h="$reference_clue_height" -v f="$factor" 'BEGIN { print h * f }')
         label_expected=$(awk -v h="$reference_label_height" -v f="$factor" 'BEGIN { print h * f }')
+        # The font renderer's hinting and the smoothed rows at a glyph's top and bottom make the
+        # ink of a larger font a few pixels higher or lower than its size alone gives.
         check "$what: the clues' text is $clue_expected pixels high (found $clue_height)" \
-            within "$clue_height" "$clue_expected" 2
+            within "$clue_height" "$clue_expected" "$(awk -v e="$clue_expected" 'BEGIN { print 1 + e * 0.08 }')"
         check "$what: the label's text is $label_expected pixels high (found $label_height)" \
             within "$label_height" "$label_expected" 2
     fi
