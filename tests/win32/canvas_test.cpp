@@ -211,16 +211,21 @@ TEST(ScaledGdiCanvas, DrawsCurvesWithinTheirScaledBounds) {
 }
 
 // At any factor a shape's outer edges are its design edges scaled, so shapes that touch in the
-// design touch on the screen; a pen is its width scaled and rounded down, never wider than the
-// design pixels it covers, and every grid line as thick as the others.
+// design touch on the screen; a pen is its width scaled to the nearest pixel, halves down, and
+// every grid line as thick as the others.
 TEST(ScaledGdiCanvas, EdgesLieAtTheScaledCoordinatesAndPensKeepOneWidth) {
     win32port::FontCache fonts;
-    for (const double factor : {0.75, 1.25, 1.5, 1.75, 2.5}) {
+    struct Case {
+        double factor;
+        int pen1;  // the device width of a 1-pixel pen
+        int pen2;  // and of a 2-pixel one
+    };
+    const Case cases[] = {{0.75, 1, 1}, {0.97, 1, 2}, {1.25, 1, 2}, {1.5, 1, 3},
+                          {1.75, 2, 3}, {1.94, 2, 4}, {2.5, 2, 5}};
+    for (const auto& [factor, pen1, pen2] : cases) {
         SCOPED_TRACE(testing::Message() << "factor " << factor);
         const win32port::DisplayScale scale{factor};
         const auto at = [factor](int design) { return forms::ScaledCoordinate(design, factor); };
-        const int pen1 = std::max(1, static_cast<int>(factor));
-        const int pen2 = std::max(1, static_cast<int>(2 * factor));
 
         GdiSurface surface(80, 60, fonts, scale);
         // A red square outlined with one pixel: black from its scaled left edge on, for the width

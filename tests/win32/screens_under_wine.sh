@@ -117,16 +117,23 @@ read_window() {
         [ "$outer_y" -eq "$(centred_start "$area_top" "$area_bottom" "$outer_height")" ]
 }
 # The board's top frame, drawn with a 2-pixel pen over the client rows board_top - 1 and
-# board_top: white above it, black, white below it, in the empty corner of the board.
+# board_top: in the empty corner of the board, white above it, black from the first row's scaled
+# top on, white below it.
 board_painted() {
     program_running || return 2
     local top bottom column
     top=$(scaled $((board_top - 1))) bottom=$(scaled $((board_top + 1)))
     column=$(scaled $((board_left + 20)))
-    [ "$(client_colours "$column" $((top - 1)) 1 $((bottom - top + 2)) | sort -u | tr '\n' ' ')" \
-        = "#000000 #FFFFFF " ] &&
-        has_colour "$column" $((top - 1)) "#FFFFFF" && has_colour "$column" "$bottom" "#FFFFFF"
+    [[ "$(client_colours "$column" $((top - 1)) 1 $((bottom - top + 3)) | colour_letters)" =~ \
+        ^wk+w+$ ]]
 }
+# The colours read, one letter each: k black, w white, o any other.
+colour_letters() {
+    awk '{ c = ($0 == "#000000") ? "k" : ($0 == "#FFFFFF") ? "w" : "o"; s = s c } END { print s }'
+}
+# Three white pixels, then black, then white again: a line that starts where it should, with
+# single steps between the two colours and no blend.
+single_steps() { [[ "$1" =~ ^wwwk+w+$ ]]; }
 
 # The factor forms should choose: the density, or where the window with its frame does not fit
 # the work area at that, the largest factor at which it fits, not below 0.75.
@@ -145,11 +152,11 @@ expected_factor() {
 within() { awk -v v="$1" -v e="$2" -v t="$3" 'BEGIN { d = v - e; exit !(d <= t && -d <= t) }'; }
 
 # The height of the clue's text of board row 1 on the screen: its ink's bounding box in the row
-# clue band.
+# clue band, a few pixels clear of the grid lines around it.
 clue_text_height() {
     local left top right bottom
-    left=$(scaled $((board_left + 2))) right=$(scaled "$cells_left")
-    top=$(scaled $((cells_top + 1))) bottom=$(scaled $((cells_top + board_cell_pitch)))
+    left=$(scaled $((board_left + 4))) right=$(scaled "$cells_left")
+    top=$(scaled $((cells_top + 3))) bottom=$(scaled $((cells_top + board_cell_pitch)))
     import -window root \
         -crop "$((right - left - 2))x$((bottom - top - 1))+$((client_x + left))+$((client_y + top))" \
         +repage png:- 2>/dev/null | convert - -trim -format '%h' info: 2>/dev/null
@@ -198,10 +205,7 @@ check_case() {
     local frame_row run
     frame_row=$(scaled $((board_top + 100)))
     run=$(client_colours $(($(scaled $((board_left - 1))) - 3)) "$frame_row" \
-        $(($(scaled $((board_left + 1))) - $(scaled $((board_left - 1))) + 6)) 1 |
-        awk '{ c = ($0 == "#000000") ? "k" : ($0 == "#FFFFFF") ? "w" : "o"; s = s c }
-             END { print s }')
-    single_steps() { [[ "$1" =~ ^w+k+w+$ ]]; }
+        $(($(scaled $((board_left + 1))) - $(scaled $((board_left - 1))) + 6)) 1 | colour_letters)
     check "$what: the frame's edge is a single step from white to black and back ($run)" \
         single_steps "$run"
     check "$what: the frame is as wide as its pen at the factor ($run)" \

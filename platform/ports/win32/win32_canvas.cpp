@@ -66,25 +66,23 @@ RECT shapeArea(int left, int top, int right, int bottom, int penWidth) {
                 std::max(left, right) + margin, std::max(top, bottom) + margin};
 }
 
-// A pen of design width `pen.width` at the factor: its width scaled and rounded down, at least one
-// pixel, so that every line of a width is equally thick and none covers more than its design
-// pixels scaled (a grid line at 150 % is one pixel, not two that eat into the cells); the same pen
-// at a factor of 1.
+// A pen of design width `pen.width` at the factor: its width scaled to the nearest pixel, halves
+// down, at least one pixel, so that every line of a width is equally thick and a grid line at
+// 150 % stays one pixel, not two that eat into the cells; the same pen at a factor of 1.
 forms::PenState scaledPen(const forms::PenState& pen, double factor) {
     if (factor == 1.0) {
         return pen;
     }
-    // The margin keeps a width that is whole at the factor from falling a rounding error short.
-    const double width = std::max(pen.width, 1) * factor + 1e-9;
-    return forms::PenState{pen.color, std::max(1, static_cast<int>(std::floor(width)))};
+    // The margin sends a half that the factor's rounding error puts a hair above it down too.
+    const double width = std::max(pen.width, 1) * factor - 0.5 - 1e-9;
+    return forms::PenState{pen.color, std::max(1, static_cast<int>(std::ceil(width)))};
 }
 
 // GDI centres a pen of width w on an edge: it covers w / 2 pixels before the edge's pixel and the
 // rest from it on. A shape's start edge (left or top) and end edge (right or bottom, just outside
 // the shape) are moved so that the device pen of width `deviceWidth` starts (ends) where the
 // design pen of width `designWidth` starts (ends), scaled: the shape's outer extent is its design
-// extent scaled, so shapes and lines that touch in the design touch on the screen, and its pen,
-// rounded down, stays within what the design's pen covers.
+// extent scaled, so shapes and lines that touch in the design touch on the screen.
 int startEdge(int edge, int designWidth, int deviceWidth, double factor) {
     return forms::ScaledCoordinate(edge - designWidth / 2, factor) + deviceWidth / 2;
 }
