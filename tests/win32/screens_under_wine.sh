@@ -88,6 +88,10 @@ program_running() { kill -0 "$program_pid" 2>/dev/null; }
 # The factor the window is shown at, as the client area's width shows it, and a design coordinate
 # in device pixels at it, as the program rounds it.
 scaled() { awk -v v="$1" -v f="$factor" 'BEGIN { x = v * f; print (x < 0) ? -int(-x + 0.5) : int(x + 0.5) }'; }
+# A client coordinate on the board in device pixels: the board's paint box is placed at its scaled
+# corner, and draws at its own coordinates scaled.
+board_x() { echo $(($(scaled "$board_paint_box_left") + $(scaled $(($1 - board_paint_box_left))))); }
+board_y() { echo $(($(scaled "$board_paint_box_top") + $(scaled $(($1 - board_paint_box_top))))); }
 
 # The colours (#RRGGBB) of a rectangle of client pixels, one a line, row by row.
 client_colours() {  # x y width height
@@ -117,23 +121,24 @@ read_window() {
         [ "$outer_y" -eq "$(centred_start "$area_top" "$area_bottom" "$outer_height")" ]
 }
 # The board's top frame, drawn with a 2-pixel pen over the client rows board_top - 1 and
-# board_top: in the empty corner of the board, white above it, black from the first row's scaled
-# top on, white below it.
+# board_top: in the empty corner of the board, white above it, black from about the first row's
+# scaled top on, white below it.
 board_painted() {
     program_running || return 2
     local top bottom column
-    top=$(scaled $((board_top - 1))) bottom=$(scaled $((board_top + 1)))
-    column=$(scaled $((board_left + 20)))
-    [[ "$(client_colours "$column" $((top - 1)) 1 $((bottom - top + 3)) | colour_letters)" =~ \
-        ^wk+w+$ ]]
+    top=$(board_y $((board_top - 1))) bottom=$(board_y $((board_top + 1)))
+    column=$(board_x $((board_left + 20)))
+    [[ "$(client_colours "$column" $((top - 2)) 1 $((bottom - top + 4)) | colour_letters)" =~ \
+        ^w{1,3}k+w+$ ]]
 }
 # The colours read, one letter each: k black, w white, o any other.
 colour_letters() {
     awk '{ c = ($0 == "#000000") ? "k" : ($0 == "#FFFFFF") ? "w" : "o"; s = s c } END { print s }'
 }
-# Three white pixels, then black, then white again: a line that starts where it should, with
+# Three white pixels, then black, then white again: a line that starts where it should (give or
+# take the pixel that the factor read from the client area's width may round the other way), with
 # single steps between the two colours and no blend.
-single_steps() { [[ "$1" =~ ^wwwk+w+$ ]]; }
+single_steps() { [[ "$1" =~ ^w{2,4}k+w+$ ]]; }
 
 # The factor forms should choose: the density, or where the window with its frame does not fit
 # the work area at that, the largest factor at which it fits, not below 0.75.
@@ -155,8 +160,8 @@ within() { awk -v v="$1" -v e="$2" -v t="$3" 'BEGIN { d = v - e; exit !(d <= t &
 # clue band, a few pixels clear of the grid lines around it.
 clue_text_height() {
     local left top right bottom
-    left=$(scaled $((board_left + 4))) right=$(scaled "$cells_left")
-    top=$(scaled $((cells_top + 3))) bottom=$(scaled $((cells_top + board_cell_pitch)))
+    left=$(board_x $((board_left + 4))) right=$(board_x "$cells_left")
+    top=$(board_y $((cells_top + 3))) bottom=$(board_y $((cells_top + board_cell_pitch)))
     import -window root \
         -crop "$((right - left - 2))x$((bottom - top - 1))+$((client_x + left))+$((client_y + top))" \
         +repage png:- 2>/dev/null | convert - -trim -format '%h' info: 2>/dev/null
@@ -203,16 +208,16 @@ check_case() {
     # Sharp at the device's pixels: across the board's left frame, white, one run of black as wide
     # as the 2-pixel pen scaled, white; the cell area holds only white and black, nothing blended.
     local frame_row run
-    frame_row=$(scaled $((board_top + 100)))
-    run=$(client_colours $(($(scaled $((board_left - 1))) - 3)) "$frame_row" \
-        $(($(scaled $((board_left + 1))) - $(scaled $((board_left - 1))) + 6)) 1 | colour_letters)
+    frame_row=$(board_y $((board_top + 100)))
+    run=$(client_colours $(($(board_x $((board_left - 1))) - 3)) "$frame_row" \
+        $(($(board_x $((board_left + 1))) - $(board_x $((board_left - 1))) + 6)) 1 | colour_letters)
     check "$what: the frame's edge is a single step from white to black and back ($run)" \
         single_steps "$run"
     check "$what: the frame is as wide as its pen at the factor ($run)" \
         within "$(tr -cd k <<<"$run" | wc -c)" "$(awk -v f="$factor" 'BEGIN { print 2 * f }')" 1
     local left top side colours
-    left=$(scaled "$cells_left") top=$(scaled "$cells_top")
-    side=$(($(scaled $((cells_left + cells_size))) - left))
+    left=$(board_x "$cells_left") top=$(board_y "$cells_top")
+    side=$(($(board_x $((cells_left + cells_size))) - left))
     colours=$(client_colours "$left" "$top" "$side" "$side" | sort -u | tr '\n' ' ')
     check "$what: the cells show only the board's colours (found $colours)" \
         [ "$colours" = "#000000 #FFFFFF " ]
@@ -237,7 +242,7 @@ check_case() {
 
     # A press on the centre of cell (column, row) fills that cell and no other.
     local x y
-    x=$(scaled "$(board_cell_x "$column")") y=$(scaled "$(board_cell_y "$row")")
+    x=$(board_x "$(board_cell_x "$column")") y=$(board_y "$(board_cell_y "$row")")
     xdotool mousemove $((client_x + x)) $((client_y + y)) click 1
     if wait_for 60 has_colour "$x" "$y" "#FFC000"; then
         pass "$what: a press on the centre of cell ($column, $row) fills it"
@@ -247,7 +252,7 @@ check_case() {
     local format="" c r filled
     for ((c = 1; c <= board_grid_size; c++)); do
         for ((r = 1; r <= board_grid_size; r++)); do
-            format+="%[hex:u.p{$(scaled "$(board_cell_x "$c")"),$(scaled "$(board_cell_y "$r")")}]/$c,$r "
+            format+="%[hex:u.p{$(board_x "$(board_cell_x "$c")"),$(board_y "$(board_cell_y "$r")")}]/$c,$r "
         done
     done
     import -window root -crop "${width}x$height+$client_x+$client_y" +repage -depth 8 \
