@@ -16,6 +16,13 @@ int centredStart(int areaStart, int areaEnd, int extent) {
     return room <= 0 ? areaStart : static_cast<int>(areaStart + room / 2);
 }
 
+// The start of an extent that begins at `start`, moved as little as it takes to lie within the
+// area, or at the area's start where it is longer than the area.
+int fittedStart(int areaStart, int areaEnd, int start, int extent) {
+    const long long latest = static_cast<long long>(areaEnd) - extent;
+    return static_cast<int>(std::max<long long>(areaStart, std::min<long long>(start, latest)));
+}
+
 // The largest factor at which a client extent plus its frame fits the room along one axis.
 double fittingFactor(int areaStart, int areaEnd, int frame, int client) {
     if (client <= 0) {
@@ -36,6 +43,12 @@ double fittingFactor(int areaStart, int areaEnd, int frame, int client) {
 TPoint ScreenCentredPosition(const TRect& workArea, int width, int height) {
     return TPoint{centredStart(workArea.Left, workArea.Right, width),
                   centredStart(workArea.Top, workArea.Bottom, height)};
+}
+
+TPoint FittedPosition(const TRect& workArea, const TRect& window) {
+    return TPoint{
+        fittedStart(workArea.Left, workArea.Right, window.Left, window.Right - window.Left),
+        fittedStart(workArea.Top, workArea.Bottom, window.Top, window.Bottom - window.Top)};
 }
 
 double WindowScale(const TScreenReport& screen, int clientWidth, int clientHeight) {

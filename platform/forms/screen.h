@@ -12,6 +12,12 @@ namespace forms {
 // this rule.
 TPoint ScreenCentredPosition(const TRect& workArea, int width, int height);
 
+// Where a window whose outer bounds (its frame included) are `window` goes to lie on a work area:
+// moved as little as it takes to come inside along each axis, and where it is larger than the
+// area, at the area's left or top edge, as ScreenCentredPosition places it. A port fits the
+// rectangle the system proposes for a window rescaled on another screen by this rule.
+TPoint FittedPosition(const TRect& workArea, const TRect& window);
+
 // The smallest factor a window is shown at, however small the screen: below it the text is no
 // longer legible, so the window keeps this factor and runs off the screen's bottom or right.
 inline constexpr double kSmallestWindowScale = 0.75;

@@ -38,6 +38,32 @@ TEST(ScreenCentredPosition, CentresWhereTheWindowFitsAndKeepsItsCornerOnTheScree
     }
 }
 
+TEST(FittedPosition, MovesTheWindowInsideAsLittleAsItTakesAndKeepsItsCornerOnTheScreen) {
+    struct Case {
+        const char* what;
+        TRect workArea;
+        TRect window;
+        forms::TPoint expected;
+    };
+    const std::vector<Case> cases = {
+        {"inside already: stays", {0, 0, 1920, 1040}, {100, 50, 1116, 808}, {100, 50}},
+        {"exactly on the area: stays", {0, 0, 1016, 758}, {0, 0, 1016, 758}, {0, 0}},
+        {"past the right and bottom edges", {0, 0, 1920, 1040}, {1000, 400, 2516, 1537}, {404, 0}},
+        {"one pixel past the bottom", {0, 0, 1920, 1040}, {10, 283, 1026, 1041}, {10, 282}},
+        {"before the left and top edges", {0, 40, 1920, 1080}, {-30, 10, 986, 768}, {0, 40}},
+        {"on a second screen, past its right edge",
+         {1920, 0, 4480, 1400},
+         {4000, 100, 5524, 1237},
+         {2956, 100}},
+        {"too high: the title bar at the top", {0, 0, 1366, 728}, {200, 100, 1216, 858}, {200, 0}},
+        {"too wide and too high", {0, 0, 800, 600}, {-50, 300, 966, 1058}, {0, 0}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(forms::FittedPosition(entry.workArea, entry.window), entry.expected);
+    }
+}
+
 namespace {
 
 // The main window's client area in design pixels, and its frame with a menu bar at 96 dpi.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "platform/forms/screen.h"
 #include "platform/ports/win32/win32_accessible.h"
 #include "tests/win32/win32_test_support.h"
 
@@ -139,6 +141,49 @@ TEST_F(BoardObject, EveryReferenceAClientTakesIsGivenBack) {
     EXPECT_EQ(table->QueryInterface(__uuidof(IEnumVARIANT), &other), E_NOINTERFACE);
     EXPECT_EQ(other, nullptr);
     EXPECT_EQ(references(), 1u);
+}
+
+// A screen reader gets a cell's place in screen pixels, where the board shows it at the window's
+// factor, and the hit test finds the cell at every screen pixel of it.
+TEST_F(BoardObject, CellsLieInScreenPixelsAtTheWindowsFactor) {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    for (const double factor : {1.0, 1.25, 1.5, 2.0}) {
+        const win32port::DisplayScale scale{factor};
+        auto* scaled = new win32port::GridAccessible(window, paintBox, &scale);
+        for (long id = 1; id <= 12; ++id) {
+            SCOPED_TRACE(testing::Message() << "cell " << id << " at factor " << factor);
+            const forms::TRect bounds = forms::ScaledRect(
+                paintBox.Grid.CellBounds(forms::TGridCell{static_cast<int>((id - 1) % 4 + 1),
+                                                          static_cast<int>((id - 1) / 4 + 1)}),
+                factor);
+            long left = 0, top = 0, width = 0, height = 0;
+            ASSERT_EQ(scaled->accLocation(&left, &top, &width, &height, childId(id)), S_OK);
+            EXPECT_EQ(left, origin.x + bounds.Left);
+            EXPECT_EQ(top, origin.y + bounds.Top);
+            EXPECT_EQ(width, bounds.Right - bounds.Left);
+            EXPECT_EQ(height, bounds.Bottom - bounds.Top);
+            for (const auto& [x, y] : {std::pair{left, top}, std::pair{left + width - 1, top},
+                                       std::pair{left, top + height - 1},
+                                       std::pair{left + width - 1, top + height - 1}}) {
+                VARIANT hit;
+                VariantInit(&hit);
+                ASSERT_EQ(scaled->accHitTest(x, y, &hit), S_OK);
+                EXPECT_EQ(hit.vt, VT_I4);
+                EXPECT_EQ(hit.lVal, id) << "at (" << x << ", " << y << ")";
+            }
+        }
+        // Left of the first column the board shows no cell: the table itself.
+        VARIANT hit;
+        VariantInit(&hit);
+        ASSERT_EQ(scaled->accHitTest(origin.x + forms::ScaledCoordinate(5, factor) - 1,
+                                     origin.y + forms::ScaledCoordinate(10, factor), &hit),
+                  S_OK);
+        EXPECT_EQ(hit.vt, VT_I4);
+        EXPECT_EQ(hit.lVal, CHILDID_SELF);
+        scaled->disconnect();
+        scaled->Release();
+    }
 }
 
 TEST_F(BoardObject, AClientKeepingTheTableAfterItsWindowWentGetsErrors) {

@@ -1,6 +1,6 @@
 // Reads and sets what a test script under Wine cannot see from X: the program window's DPI and
-// client area, the rules memo's text, and the Windows clipboard.
-// usage: window_probe dpi | memo-text | clipboard-empty | clipboard-text TEXT
+// client area, the height of a label's text, the rules memo's text, and the Windows clipboard.
+// usage: window_probe dpi | label-height TEXT | memo-text | clipboard-empty | clipboard-text TEXT
 // Prints one line and exits with 0, or with 1 when the window or the memo is not there (yet).
 #ifndef _WIN32_WINNT
 #define _WIN32_WINNT 0x0A00  // the DPI functions of Windows 10; the probe runs under Wine only
@@ -42,6 +42,40 @@ BOOL CALLBACK findMemo(HWND child, LPARAM found) {
         return FALSE;
     }
     return TRUE;
+}
+
+struct LabelSearch {
+    std::wstring textStart;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findLabel(HWND child, LPARAM search) {
+    auto* wanted = reinterpret_cast<LabelSearch*>(search);
+    wchar_t className[32] = {};
+    GetClassNameW(child, className, 32);
+    wchar_t text[256] = {};
+    GetWindowTextW(child, text, 256);
+    if (_wcsicmp(className, L"Static") == 0 &&
+        std::wstring(text).rfind(wanted->textStart, 0) == 0) {
+        wanted->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The height of the label whose text starts with textStart: the program sizes a label to its
+// text, so this is the height of a line in the label's font, in screen pixels.
+int printLabelHeight(HWND window, const std::wstring& textStart) {
+    LabelSearch search{textStart};
+    EnumChildWindows(window, findLabel, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) {
+        std::fputs("no such label\n", stderr);
+        return 1;
+    }
+    RECT bounds{};
+    GetWindowRect(search.found, &bounds);
+    std::printf("%ld\n", bounds.bottom - bounds.top);
+    return 0;
 }
 
 // The memo's text through WM_GETTEXT, which Windows carries across processes; line breaks as
@@ -146,10 +180,15 @@ int main() {
     if (command == L"dpi") {
         return printDpi(window);
     }
+    if (command == L"label-height" && argc > 2) {
+        return printLabelHeight(window, text);
+    }
     if (command == L"memo-text") {
         return printMemoText(window);
     }
-    std::fputs("usage: window_probe dpi | memo-text | clipboard-empty | clipboard-text TEXT\n",
-               stderr);
+    std::fputs(
+        "usage: window_probe dpi | label-height TEXT | memo-text | clipboard-empty | "
+        "clipboard-text TEXT\n",
+        stderr);
     return 2;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/forms/screen.h"
 #include "platform/ports/win32/win32_utf16.h"
 
 namespace win32port {
@@ -31,8 +32,8 @@ long gridChildId(const forms::TCellGrid& grid, forms::TGridCell cell) {
     return grid.CellIndex(cell) + 1;
 }
 
-GridAccessible::GridAccessible(HWND window, forms::TPaintBox& paintBox)
-    : window_(window), paintBox_(&paintBox) {}
+GridAccessible::GridAccessible(HWND window, forms::TPaintBox& paintBox, const DisplayScale* scale)
+    : window_(window), paintBox_(&paintBox), scale_(scale) {}
 
 void GridAccessible::disconnect() {
     paintBox_ = nullptr;
@@ -315,7 +316,8 @@ HRESULT GridAccessible::accLocation(long* left, long* top, long* width, long* he
     RECT area{};
     forms::TGridCell cell;
     if (cellOf(child, cell)) {
-        const forms::TRect bounds = paintBox_->Grid.CellBounds(cell);
+        // Where the cell is drawn on the board's picture.
+        const forms::TRect bounds = forms::ScaledRect(paintBox_->Grid.CellBounds(cell), factor());
         area = RECT{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom};
     } else if (isSelf(child)) {
         GetClientRect(window_, &area);
@@ -403,7 +405,9 @@ HRESULT GridAccessible::accHitTest(long left, long top, VARIANT* child) {
     if (!PtInRect(&client, at)) {
         return S_FALSE;
     }
-    const auto cell = paintBox_->Grid.CellAt(at.x, at.y);
+    // The design pixel drawn where the point is, as for a press.
+    const auto cell = paintBox_->Grid.CellAt(forms::DesignCoordinate(at.x, factor()),
+                                             forms::DesignCoordinate(at.y, factor()));
     setChildId(child, cell ? childIdOf(*cell) : CHILDID_SELF);
     return S_OK;
 }

@@ -9,6 +9,7 @@
 #include <oleacc.h>
 
 #include "platform/forms/forms.h"
+#include "platform/ports/win32/win32_canvas.h"
 
 namespace win32port {
 
@@ -19,9 +20,11 @@ namespace win32port {
 
 // The table of one paint box. The window's port keeps one reference while the window lives and
 // disconnects it when the window goes, so a client holding on to it gets an error, not a crash.
+// Its bounds and hit test are in screen pixels: the cells' design bounds at the scale's factor
+// (nullptr: the design's size).
 class GridAccessible final : public IAccessible {
   public:
-    GridAccessible(HWND window, forms::TPaintBox& paintBox);
+    GridAccessible(HWND window, forms::TPaintBox& paintBox, const DisplayScale* scale = nullptr);
     GridAccessible(const GridAccessible&) = delete;
     GridAccessible& operator=(const GridAccessible&) = delete;
 
@@ -73,9 +76,12 @@ class GridAccessible final : public IAccessible {
     long childIdOf(forms::TGridCell cell) const;
     bool hasFocus() const;
 
+    double factor() const { return scale_ != nullptr ? scale_->factor : 1.0; }
+
     ULONG references_ = 1;
     HWND window_;
     forms::TPaintBox* paintBox_;  // nullptr once disconnected
+    const DisplayScale* scale_;
 };
 
 #pragma GCC diagnostic pop

@@ -67,9 +67,10 @@ HWND ControlWindows::makeChild(forms::TControl& control, HWND parent, const wcha
                                DWORD style, DWORD exStyle, const std::string& text) {
     CreationContext context{&port_, &control};
     const DWORD visible = control.Visible ? WS_VISIBLE : 0;
+    const RECT bounds = scaledBounds(control, scale_.factor);
     HWND window = CreateWindowExW(
-        exStyle, windowClass, toWide(text).c_str(), WS_CHILD | visible | style, control.Left,
-        control.Top, control.Width, control.Height, parent,
+        exStyle, windowClass, toWide(text).c_str(), WS_CHILD | visible | style, bounds.left,
+        bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId_++)), instance_, &context);
     if (window == nullptr) {
         throw rtl::Exception("Error creating window");
@@ -80,8 +81,10 @@ HWND ControlWindows::makeChild(forms::TControl& control, HWND parent, const wcha
 
 void ControlWindows::make(forms::TControl& control, HWND parent) {
     const auto setFont = [&](HWND window) {
-        SendMessageW(window, WM_SETFONT,
-                     reinterpret_cast<WPARAM>(fonts_.font(control.EffectiveFont().state())), FALSE);
+        SendMessageW(
+            window, WM_SETFONT,
+            reinterpret_cast<WPARAM>(fonts_.font(control.EffectiveFont().state(), scale_.factor)),
+            FALSE);
     };
     const DWORD tabStop = control.TabStop ? WS_TABSTOP : 0;
 
@@ -120,8 +123,34 @@ void ControlWindows::make(forms::TControl& control, HWND parent) {
         }
     } else if (auto* paintBox = dynamic_cast<forms::TPaintBox*>(&control)) {
         HWND window = makeChild(control, parent, kPaintBoxClass, 0, 0, "");
-        windows_.add(*paintBox, window).surface =
-            std::make_unique<PaintBoxSurface>(window, control.Width, control.Height, fonts_);
+        windows_.add(*paintBox, window).surface = std::make_unique<PaintBoxSurface>(
+            window, control.Width, control.Height, fonts_, scale_);
+    }
+}
+
+void ControlWindows::rescale(forms::TControl& control) {
+    HWND window = windows_.windowOf(control);
+    if (window == nullptr) {
+        return;
+    }
+    const RECT bounds = scaledBounds(control, scale_.factor);
+    SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (auto* paintBox = dynamic_cast<forms::TPaintBox*>(&control)) {
+        if (PaintBoxSurface* surface = windows_.surfaceOf(*paintBox)) {
+            surface->followScale();
+        }
+        paintBox->Invalidate();
+    } else if (auto* panel = dynamic_cast<forms::TPanel*>(&control)) {
+        for (forms::TControl* child : panel->Controls()) {
+            rescale(*child);
+        }
+    } else {
+        // The classic controls: their text in the font at the new factor, redrawn.
+        SendMessageW(
+            window, WM_SETFONT,
+            reinterpret_cast<WPARAM>(fonts_.font(control.EffectiveFont().state(), scale_.factor)),
+            TRUE);
     }
 }
 

@@ -28,14 +28,20 @@ void registerWindowClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC panelPr
                            WNDPROC paintBoxProc);
 void unregisterWindowClasses(HINSTANCE instance);
 
-// Makes the native windows of controls, each at its control's bounds, and records them.
+// Makes the native windows of controls, each at its control's bounds at the window's scale, and
+// records them.
 class ControlWindows {
   public:
-    ControlWindows(HINSTANCE instance, Win32Port& port, FontCache& fonts, NativeWindows& windows)
-        : instance_(instance), port_(port), fonts_(fonts), windows_(windows) {}
+    ControlWindows(HINSTANCE instance, Win32Port& port, FontCache& fonts, NativeWindows& windows,
+                   const DisplayScale& scale)
+        : instance_(instance), port_(port), fonts_(fonts), windows_(windows), scale_(scale) {}
 
     // Makes the window of control on parent, and those of its children.
     void make(forms::TControl& control, HWND parent);
+    // Shows the window of control, and those of its children, at the scale's factor as it is
+    // now: their bounds, their fonts, a paint box's picture (made again, for the program to draw
+    // afresh).
+    void rescale(forms::TControl& control);
 
     // Screen readers name a control without a caption after the static text just before it in
     // the windows' z-order, which is the order the controls were made in. Each control a label
@@ -51,6 +57,7 @@ class ControlWindows {
     Win32Port& port_;
     FontCache& fonts_;
     NativeWindows& windows_;
+    const DisplayScale& scale_;
     int nextControlId_ = 1000;
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/forms/screen.h"
 #include "platform/ports/win32/win32_controls.h"
 #include "platform/ports/win32/win32_dialogs.h"
 #include "platform/ports/win32/win32_utf16.h"
@@ -167,6 +168,10 @@ LRESULT Win32Port::formMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
             }
             break;
         }
+        case WM_DPICHANGED:
+            // The window went to a monitor of another density; the new DPI comes in both halves.
+            rescale(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_ACTIVATE: {
             NativeWindow* record = windows_.find(window);
             if (record == nullptr) {
@@ -235,8 +240,10 @@ LRESULT Win32Port::paintBoxMessage(HWND window, UINT message, WPARAM wParam, LPA
     }
     const auto mouseDown = [&](forms::TMouseButton button, bool doubleClick) {
         const forms::TShiftState shift = mouseShift(wParam, doubleClick);
-        const int x = GET_X_LPARAM(lParam);
-        const int y = GET_Y_LPARAM(lParam);
+        // The program reads the press on the design's pixels: the one whose scaled extent on the
+        // board's picture holds the device pixel pressed.
+        const int x = forms::DesignCoordinate(GET_X_LPARAM(lParam), scale_.factor);
+        const int y = forms::DesignCoordinate(GET_Y_LPARAM(lParam), scale_.factor);
         paintBox->MouseDown(button, shift, x, y);
         return 0;
     };
@@ -278,7 +285,7 @@ LRESULT Win32Port::paintBoxMessage(HWND window, UINT message, WPARAM wParam, LPA
                 paintBox->Grid.Active()) {
                 GridAccessible*& accessible = accessibles_[window];
                 if (accessible == nullptr) {
-                    accessible = new GridAccessible(window, *paintBox);
+                    accessible = new GridAccessible(window, *paintBox, &scale_);
                 }
                 return LresultFromObject(__uuidof(IAccessible), wParam, accessible);
             }
@@ -324,6 +331,42 @@ HMENU Win32Port::buildMenu(forms::TForm& form) {
     return menu;
 }
 
+forms::TScreenReport Win32Port::chooseScale(const forms::TForm& form, HWND window, UINT dpi,
+                                            HMONITOR monitor) {
+    const forms::TScreenReport screen =
+        screenReport(dpi, monitor, kFormStyle, kFormExStyle, GetMenu(window) != nullptr);
+    scale_.factor = forms::WindowScale(screen, form.ClientWidth, form.ClientHeight);
+    return screen;
+}
+
+SIZE Win32Port::scaledClientSize(const forms::TForm& form) const {
+    return SIZE{forms::ScaledCoordinate(form.ClientWidth, scale_.factor),
+                forms::ScaledCoordinate(form.ClientHeight, scale_.factor)};
+}
+
+void Win32Port::rescale(HWND window, UINT dpi, const RECT& suggested) {
+    forms::TForm* form = windows_.formOf(window);
+    if (form == nullptr || dpi == 0) {
+        return;
+    }
+    HMONITOR monitor = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
+    const forms::TScreenReport screen = chooseScale(*form, window, dpi, monitor);
+    const SIZE client = scaledClientSize(*form);
+    const int width = client.cx + screen.frameWidth;
+    const int height = client.cy + screen.frameHeight;
+    // The system suggests the window scaled by the ratio of the densities; the factor may differ
+    // from that where the window had to fit a work area, so only the place is taken, and the
+    // window at its new size goes where it lies whole on that monitor.
+    const forms::TPoint place = forms::FittedPosition(
+        screen.workArea, forms::TRect{suggested.left, suggested.top, suggested.left + width,
+                                      suggested.top + height});
+    SetWindowPos(window, nullptr, place.X, place.Y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (forms::TControl* child : form->Controls()) {
+        controlWindows_.rescale(*child);
+    }
+    fitClientArea(window, client.cx, client.cy);
+}
+
 void Win32Port::createWindow(forms::TForm& form) {
     HMENU menu = buildMenu(form);
     RECT frame{0, 0, form.ClientWidth, form.ClientHeight};
@@ -342,7 +385,11 @@ void Win32Port::createWindow(forms::TForm& form) {
     if (mainWindow_ == nullptr) {
         mainWindow_ = window;
     }
-    fitClientArea(window, form.ClientWidth, form.ClientHeight);
+    // The factor for the monitor the system made the window on; showWindow places it there.
+    chooseScale(form, window, windowDpi(window),
+                MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+    const SIZE client = scaledClientSize(form);
+    fitClientArea(window, client.cx, client.cy);
     for (forms::TControl* child : form.Controls()) {
         controlWindows_.make(*child, window);
     }
@@ -371,7 +418,8 @@ void Win32Port::showWindow(forms::TForm& form) {
         }
     }
     ShowWindow(window, SW_SHOWNORMAL);
-    fitClientArea(window, form.ClientWidth, form.ClientHeight);
+    const SIZE client = scaledClientSize(form);
+    fitClientArea(window, client.cx, client.cy);
     SetForegroundWindow(window);
     focusOnShow(form);
     UpdateWindow(window);
@@ -544,8 +592,9 @@ void Win32Port::timerChanged(forms::TTimer& timer) {
 
 void Win32Port::boundsChanged(forms::TControl& control) {
     if (HWND window = windowOf(control)) {
-        SetWindowPos(window, nullptr, control.Left, control.Top, control.Width, control.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT bounds = scaledBounds(control, scale_.factor);
+        SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                     bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -559,7 +608,7 @@ forms::CanvasDevice* Win32Port::controlDevice(forms::TPaintBox& paintBox) {
 }
 
 std::unique_ptr<forms::CanvasDevice> Win32Port::createBitmapDevice(int width, int height) {
-    return std::make_unique<GdiSurface>(width, height, fonts_);
+    return std::make_unique<GdiSurface>(width, height, fonts_, scale_);
 }
 
 void Win32Port::messageBox(const std::string& text, const std::string& caption,

@@ -5,7 +5,10 @@
 // timers, message boxes and the common file dialogs, the system's colours, and for screen readers
 // the board's MSAA table and the window order that names a control after its label. Keys go to
 // the form before the controls; Tab moves where the form says, not by the dialog manager's
-// z-order. It leaves out sub-menus, resizing (the frame is fixed) and accelerator tables.
+// z-order. The window is shown at the scale forms chooses for its monitor (forms::WindowScale):
+// its client area, controls, fonts and the board at the device's pixels, chosen again when it
+// moves to a monitor of another density; presses reach forms in design pixels. It leaves out
+// sub-menus, resizing (the frame is fixed) and accelerator tables.
 #pragma once
 
 #include <windows.h>
@@ -56,6 +59,8 @@ class Win32Port final : public forms::Port {
 
     // The native window of a control, or nullptr before createWindow and after destroyWindow.
     HWND windowOf(const forms::TControl& control) const;
+    // The factor the window is shown at: device pixels per design pixel.
+    double scaleFactor() const { return scale_.factor; }
 
   private:
     static LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -81,11 +86,22 @@ class Win32Port final : public forms::Port {
     void focusOnShow(forms::TForm& form);
     // The owner of message boxes and dialogs: the main window while it exists.
     HWND boxOwner() const;
+    // Chooses the factor for the form's window on a monitor of the given DPI (forms decides from
+    // what the monitor reports, returned).
+    forms::TScreenReport chooseScale(const forms::TForm& form, HWND window, UINT dpi,
+                                     HMONITOR monitor);
+    // The form's client area at the factor, in device pixels.
+    SIZE scaledClientSize(const forms::TForm& form) const;
+    // The window moved to a monitor of another DPI: shown again at the factor chosen for it, at
+    // the place the system suggests, fitted to that monitor's work area.
+    void rescale(HWND window, UINT dpi, const RECT& suggested);
 
     HINSTANCE instance_;
     FontCache fonts_;
     NativeWindows windows_;
-    ControlWindows controlWindows_{instance_, *this, fonts_, windows_};
+    // One factor for the port's surfaces and windows: the program has one form.
+    DisplayScale scale_;
+    ControlWindows controlWindows_{instance_, *this, fonts_, windows_, scale_};
     struct TimerSlot {
         HWND window;
         forms::TTimer* timer;

@@ -4,6 +4,36 @@
 
 namespace win32port {
 
+namespace {
+
+// A function of user32 that older systems lack, or nullptr there. Windows 10 1607 brought the
+// per-window DPI and the frame at a given DPI; before it, a program aware of the DPI sees the
+// system's one (Windows 8.1 tells each monitor's with WM_DPICHANGED).
+template <class Function>
+Function newerUser32Function(const char* name) {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    FARPROC address = user32 != nullptr ? GetProcAddress(user32, name) : nullptr;
+    // Through the generic function type, which the compiler lets any function pointer become.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+}
+
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+// Where a control lies in its form's client area, in design pixels.
+forms::TPoint formPosition(const forms::TControl& control) {
+    forms::TPoint position{control.Left, control.Top};
+    for (const forms::TWinControl* parent = control.Parent();
+         parent != nullptr && dynamic_cast<const forms::TForm*>(parent) == nullptr;
+         parent = parent->Parent()) {
+        position.X += parent->Left;
+        position.Y += parent->Top;
+    }
+    return position;
+}
+
+}  // namespace
+
 NativeWindow& NativeWindows::add(forms::TControl& control, HWND window) {
     windows_[&control] = window;
     NativeWindow& record = records_[window];
@@ -127,6 +157,63 @@ void centreOnScreen(HWND window) {
                                      frame.right - frame.left, frame.bottom - frame.top);
     SetWindowPos(window, nullptr, place.X, place.Y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+UINT windowDpi(HWND window) {
+    static const auto getDpiForWindow =
+        newerUser32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+    if (getDpiForWindow != nullptr) {
+        if (const UINT dpi = getDpiForWindow(window); dpi != 0) {
+            return dpi;
+        }
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen != nullptr) {
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
+}
+
+forms::TScreenReport screenReport(UINT dpi, HMONITOR monitor, DWORD style, DWORD exStyle,
+                                  bool hasMenu) {
+    forms::TScreenReport report;
+    report.density = static_cast<double>(dpi) / kDesignDpi;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        report.workArea =
+            forms::TRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    }
+    static const auto adjustForDpi =
+        newerUser32Function<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
+    RECT frame{0, 0, 0, 0};
+    if (adjustForDpi != nullptr) {
+        adjustForDpi(&frame, style, hasMenu, exStyle, dpi);
+    } else {
+        // The system's metrics, which are those of its one DPI.
+        AdjustWindowRectEx(&frame, style, hasMenu, exStyle);
+    }
+    report.frameWidth = frame.right - frame.left;
+    report.frameHeight = frame.bottom - frame.top;
+    return report;
+}
+
+RECT scaledBounds(const forms::TControl& control, double factor) {
+    const forms::TPoint position = formPosition(control);
+    const forms::TRect inForm =
+        forms::ScaledRect(forms::TRect{position.X, position.Y, position.X + control.Width,
+                                       position.Y + control.Height},
+                          factor);
+    const forms::TPoint parentOrigin =
+        control.Parent() != nullptr &&
+                dynamic_cast<const forms::TForm*>(control.Parent()) == nullptr
+            ? formPosition(*control.Parent())
+            : forms::TPoint{};
+    const int parentLeft = forms::ScaledCoordinate(parentOrigin.X, factor);
+    const int parentTop = forms::ScaledCoordinate(parentOrigin.Y, factor);
+    return RECT{inForm.Left - parentLeft, inForm.Top - parentTop, inForm.Right - parentLeft,
+                inForm.Bottom - parentTop};
 }
 
 }  // namespace win32port

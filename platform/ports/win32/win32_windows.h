@@ -1,5 +1,5 @@
-// The Win32 port's native windows: one record per window, and the helpers that place windows
-// and read the keyboard's shift state.
+// The Win32 port's native windows: one record per window, and the helpers that place and scale
+// windows and read the keyboard's shift state.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/forms/forms.h"
+#include "platform/forms/screen.h"
 #include "platform/ports/win32/win32_canvas.h"
 
 namespace win32port {
@@ -45,6 +46,20 @@ class NativeWindows {
 
 // Sizes the frame so that the client area is width x height.
 void fitClientArea(HWND window, int width, int height);
+
+// The design's 96 dpi, at which a window is shown at a factor of 1.
+constexpr UINT kDesignDpi = 96;
+// The density the window is shown at by the system: its monitor's DPI.
+UINT windowDpi(HWND window);
+// What forms needs to choose a window's scale on a monitor of the given DPI: the density, the
+// monitor's work area, and what a frame of the given style (a menu bar with `hasMenu`) adds to the
+// client area at that DPI.
+forms::TScreenReport screenReport(UINT dpi, HMONITOR monitor, DWORD style, DWORD exStyle,
+                                  bool hasMenu);
+// A control's bounds at the factor, in device pixels of its parent's client area: its edges are
+// scaled where they lie in the form, so that controls that touch in the design touch on the
+// screen whatever panel they stand on.
+RECT scaledBounds(const forms::TControl& control, double factor);
 // Places a window by forms::ScreenCentredPosition on the work area of its monitor.
 void centreOnScreen(HWND window);
 
