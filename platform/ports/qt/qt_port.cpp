@@ -244,14 +244,14 @@ void QtPort::forgetComponents(const TComponent& owner) {
 }
 
 void QtPort::showWindow(TForm& form) {
-    QMainWindow* window = windowOf(form);
+    auto* window = dynamic_cast<FormWindow*>(widgetOf(form));
     if (window == nullptr) {
         return;
     }
     fitToScreen(form);
     window->adjustSize();
     if (form.Position == forms::TPosition::poScreenCenter && !window->isVisible()) {
-        moveToScreenCentre(*window);
+        window->setCentredAt(moveToScreenCentre(*window));
     }
     window->show();
     // A window the program shows comes to the front with the keyboard focus, as on Windows. A
@@ -357,8 +357,13 @@ void QtPort::applyFit(TForm& form, FormWindow& window, double fit) {
     window.layout()->invalidate();
     window.layout()->activate();
     window.adjustSize();
-    if (form.Position == forms::TPosition::poScreenCenter) {
-        moveToScreenCentre(window);
+    // Centred again while it stands where it was centred (the window manager's frame, known
+    // only after the first show, changes the fit at once); a window moved since stays where it
+    // is, as far as it fits the work area.
+    if (form.Position == forms::TPosition::poScreenCenter && window.centredAt() == window.pos()) {
+        window.setCentredAt(moveToScreenCentre(window));
+    } else {
+        moveOntoScreen(window);
     }
 }
 

@@ -5,25 +5,53 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <optional>
+
 #include "platform/forms/forms.h"
 
 namespace qtport {
 
-void moveToScreenCentre(QWidget& window) {
+namespace {
+
+// The available area of the window's screen (the primary one before it has a screen), if any.
+std::optional<forms::TRect> workAreaOf(const QWidget& window) {
     const QScreen* screen = window.screen();
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
     if (screen == nullptr) {
-        return;
+        return std::nullopt;
+    }
+    const QRect area = screen->availableGeometry();
+    return forms::TRect{area.left(), area.top(), area.left() + area.width(),
+                        area.top() + area.height()};
+}
+
+}  // namespace
+
+QPoint moveToScreenCentre(QWidget& window) {
+    const std::optional<forms::TRect> area = workAreaOf(window);
+    if (!area) {
+        return window.pos();
     }
     const QSize frame = window.frameGeometry().size();
-    const QRect area = screen->availableGeometry();
-    const forms::TPoint place = forms::ScreenCentredPosition(
-        forms::TRect{area.left(), area.top(), area.left() + area.width(),
-                     area.top() + area.height()},
-        frame.width(), frame.height());
+    const forms::TPoint place = forms::ScreenCentredPosition(*area, frame.width(), frame.height());
     window.move(place.X, place.Y);
+    return QPoint(place.X, place.Y);
+}
+
+void moveOntoScreen(QWidget& window) {
+    const std::optional<forms::TRect> area = workAreaOf(window);
+    if (!area) {
+        return;
+    }
+    const QRect frame = window.frameGeometry();
+    const forms::TPoint place = forms::FittedPosition(
+        *area, forms::TRect{frame.left(), frame.top(), frame.left() + frame.width(),
+                            frame.top() + frame.height()});
+    if (place.X != frame.left() || place.Y != frame.top()) {
+        window.move(place.X, place.Y);
+    }
 }
 
 void ScreenCentredMessageBox::showEvent(QShowEvent* event) {

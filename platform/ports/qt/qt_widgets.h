@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/forms/forms.h"
@@ -61,6 +62,10 @@ class FormWindow final : public QMainWindow {
 
     double fit() const { return fit_; }
     void setFit(double fit) { fit_ = fit; }
+    // Where the port last centred the window on its screen: while it stands there, a new fit
+    // centres it again; once moved by the user or the program, it stays where it was put.
+    std::optional<QPoint> centredAt() const { return centredAt_; }
+    void setCentredAt(QPoint place) { centredAt_ = place; }
     // Called whenever what decides the fit may have changed: the window was moved (by the window
     // manager's frame too, which the window learns of only once it is shown) or went over to
     // another screen.
@@ -80,6 +85,7 @@ class FormWindow final : public QMainWindow {
 
     forms::TForm& form_;
     double fit_ = 1.0;
+    std::optional<QPoint> centredAt_;
     std::function<void()> screenCheck_;
     bool watchingScreen_ = false;
     bool screenCheckPosted_ = false;
