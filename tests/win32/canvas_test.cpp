@@ -117,6 +117,7 @@ class CurveSpy final : public forms::CanvasDevice {
     int textWidth(const std::string& text, const forms::FontState& font) override {
         return surface_.textWidth(text, font);
     }
+    int textHeight(const forms::FontState& font) override { return surface_.textHeight(font); }
     void draw(int x, int y, forms::CanvasDevice& bitmap) override { surface_.draw(x, y, bitmap); }
     void clear() override { surface_.clear(); }
 
