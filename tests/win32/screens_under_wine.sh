@@ -86,8 +86,11 @@ set_dpi() {
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
 
 # The factor the window is shown at, as the client area's width shows it, and a design coordinate
-# in device pixels at it, as the program rounds it.
-scaled() { awk -v v="$1" -v f="$factor" 'BEGIN { x = v * f; print (x < 0) ? -int(-x + 0.5) : int(x + 0.5) }'; }
+# in device pixels at it by the program's rule (forms' ScaledCoordinate): the first device pixel
+# whose start is not before the design pixel's.
+scaled() {
+    awk -v v="$1" -v f="$factor" 'BEGIN { x = v * f - 1e-6; c = int(x); if (x > c) c++; print c }'
+}
 # A client coordinate on the board in device pixels: the board's paint box is placed at its scaled
 # corner, and draws at its own coordinates scaled.
 board_x() { echo $(($(scaled "$board_paint_box_left") + $(scaled $(($1 - board_paint_box_left))))); }
