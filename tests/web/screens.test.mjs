@@ -83,12 +83,18 @@ function screenFacts(page) {
         text: parseFloat(getComputedStyle(element).fontSize) * scale,
       });
     });
+    // The rules text's box inside its padding, in its lines' height.
+    const memo = document.querySelector('.zb-memo');
+    const memoStyle = getComputedStyle(memo);
+    const memoLines = (memo.clientHeight - parseFloat(memoStyle.paddingTop) - parseFloat(memoStyle.paddingBottom)) /
+        parseFloat(memoStyle.lineHeight);
     return {
       view: { width: root.clientWidth, height: root.clientHeight },
       page: { width: root.scrollWidth, height: root.scrollHeight },
       visual: { width: visualViewport.width, height: visualViewport.height, scale: visualViewport.scale },
       arranged: root.classList.contains('zb-compact'),
       client: document.querySelector('.zb-client').getBoundingClientRect().toJSON(),
+      memoLines,
       parts,
     };
   });
@@ -98,9 +104,9 @@ function overlap(a, b) {
   return a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
 }
 
-// The window, or its arrangement, wholly on the screen without panning; cells of at least 24 and
-// text of at least 12 pixels; buttons (and the arranged menu) at least 24 pixels high; no control
-// over another or over the board.
+// The window, or its arrangement, wholly on the screen without panning; arranged, the rules text
+// in whole lines; cells of at least 24 and text of at least 12 pixels; buttons (and the arranged menu) at least 24
+// pixels high; no control over another or over the board.
 function checkScreen(facts, width, height) {
   const arranged = width < windowWidth || height < windowHeight;
   assert.equal(facts.arranged, arranged, arranged ? 'arranged for the small screen' : 'the window as designed');
@@ -120,6 +126,10 @@ function checkScreen(facts, width, height) {
       assert.ok(box.height >= 24 - 1e-6, `${part.name}: a target of ${box.height} px`);
     }
   }
+  // Arranged, the rules text shows whole lines, none cut at its bottom.
+  assert.ok(
+      !arranged || Math.abs(facts.memoLines - Math.round(facts.memoLines)) < 0.01,
+      `${facts.memoLines} lines of the rules text`);
   const board = facts.parts.find((part) => part.kind === 'zb-paintbox');
   const cellSize = (board.box.width / geometry.paintBox.width) * cellPitch;
   assert.ok(cellSize >= 24, `a cell of ${cellSize} px`);

@@ -150,17 +150,18 @@ function zellbildPage() {
         grid: design.grid
       });
     });
-    if (memoPadding === null) {
-      const memo = page.client.querySelector('.zb-memo');
-      const style = memo ? getComputedStyle(memo) : null;
-      memoPadding = style ? parseFloat(style.paddingTop) + parseFloat(style.paddingBottom) : 0;
+    // Read from the page's style once a memo is there (the first layout comes before the controls).
+    const memo = memoPadding === null ? page.client.querySelector('.zb-memo') : null;
+    if (memo) {
+      const style = getComputedStyle(memo);
+      memoPadding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
     }
     return {
       controls: controls,
       menuItems: page.menuItems,
       menuFontPx: MENU_FONT_PX,
       lineHeight: lineHeight,
-      memoPadding: memoPadding
+      memoPadding: memoPadding || 0
     };
   }
 
