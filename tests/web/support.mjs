@@ -254,14 +254,17 @@ export async function boardPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
-// The colour of a design pixel of the paint box (see boardPixels).
-export async function designPixel(page, x, y) {
-  return page.$eval('canvas', (canvas, px, py) => {
+// The colours of design pixels of the paint box (see boardPixels), one [r, g, b] for each point.
+async function designPixels(page, points) {
+  return page.$eval('canvas', (canvas, designPoints) => {
     const scale = Number(canvas.dataset.scale || 1);
     const edge = (p) => Math.ceil(p * scale - 1e-6);
-    return Array.from(canvas.getContext('2d').getImageData(edge(px), edge(py), 1, 1).data.slice(0, 3));
-  }, x, y);
+    const context = canvas.getContext('2d');
+    return designPoints.map(({ x, y }) => Array.from(context.getImageData(edge(x), edge(y), 1, 1).data.slice(0, 3)));
+  }, points);
 }
+
+export async function designPixel(page, x, y) { return (await designPixels(page, [{ x, y }]))[0]; }
 
 export async function cellColour(page, column, row) {
   const { x, y } = cellCentre(column, row);
@@ -275,13 +278,7 @@ export async function cellColours(page) {
   for (let row = 1; row <= 10; ++row) {
     for (let column = 1; column <= 10; ++column) centres.push(cellCentre(column, row));
   }
-  return page.$eval('canvas', (canvas, points) => {
-    const scale = Number(canvas.dataset.scale || 1);
-    const edge = (p) => Math.ceil(p * scale - 1e-6);
-    const context = canvas.getContext('2d');
-    return points.map(
-        ({ x, y }) => Array.from(context.getImageData(edge(x), edge(y), 1, 1).data.slice(0, 3)).join(','));
-  }, centres);
+  return (await designPixels(page, centres)).map((colour) => colour.join(','));
 }
 
 // Waits until the canvas is as large in pixels as it shows in device pixels (±1): the board drawn
