@@ -15,6 +15,7 @@ site/LICENSE-fonts.txt.
 
 usage: make_pages.py --template page.html.in --fonts REGULAR.woff BOLD.woff
                      --font-licence LICENCE.txt --program zellbild.js zellbild.wasm
+                     --page-scripts SCRIPT...
                      --manifest MANIFEST.json --service-worker WORKER.js --icons ICON.png...
                      --version VERSION --out OUT
        make_pages.py @ARGUMENTS_FILE [option...]   (one argument a line; later options win)
@@ -28,9 +29,12 @@ import os
 import sys
 
 
-def inline_script(code):
-    # A script inside the page ends at the first "</script", whatever quotes surround it.
-    return "<script>\n" + code.replace("</script", "<\\/script") + "\n</script>"
+def inline_script(code, program=False):
+    # A script inside the page ends at the first "</script", whatever quotes surround it. The
+    # scripts that only load and start the program are marked: the page without them is the first
+    # frame alone.
+    opening = "<script data-zb-program>" if program else "<script>"
+    return opening + "\n" + code.replace("</script", "<\\/script") + "\n</script>"
 
 
 def ascii_script(code):
@@ -51,18 +55,20 @@ def ascii_script(code):
 def packed_block(block_id, data):
     # mtime=0: the same input gives the same page.
     packed = base64.b64encode(gzip.compress(data, compresslevel=9, mtime=0)).decode("ascii")
-    return f'<script type="application/octet-stream" id="{block_id}">{packed}</script>'
+    return f'<script type="application/octet-stream" id="{block_id}" data-zb-program>{packed}</script>'
 
 
-# Unpacks the blocks of the single file: the WebAssembly to compile, the program's script to run.
-SINGLE_FILE_LOADER = """(function () {
-  const Module = window.Module = window.Module || {};
-  if (typeof WebAssembly !== 'object' || Module.instantiateWasm) return;  // the page said why
+# Starts the single file's program once the first frame is on the screen: unpacks its blocks,
+# the WebAssembly to compile and the program's script to run (web_page_start.js).
+SINGLE_FILE_LOADER = """zellbildAfterFirstFrame(function () {
+  if (window.zellbildStartFailed) return;  // the page said why
   if (typeof DecompressionStream !== 'function') {
     window.zellbildCannotStart('Zellbild kann in diesem Browser nicht starten: Er entpackt keine ' +
       'gzip-Daten (DecompressionStream). Bitte \\u00f6ffnen Sie die Seite in einem aktuellen Browser.');
     return;
   }
+  const damaged = 'Zellbild konnte nicht starten: Die Seite ist besch\\u00e4digt. ' +
+    'Bitte laden Sie sie neu herunter.';
   function unpacked(id) {
     const block = document.getElementById(id);
     const text = block.textContent;
@@ -78,35 +84,38 @@ SINGLE_FILE_LOADER = """(function () {
     return new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
   }
   const wasm = unpacked('zb-wasm');
-  const compiled = typeof WebAssembly.compileStreaming === 'function'
+  const module = typeof WebAssembly.compileStreaming === 'function'
     ? WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }))
     : new Response(wasm).arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
-  compiled.catch(function () {});  // told to onAbort once the runtime asks for it
-  const script = new Response(unpacked('zb-script')).text();
-  if (window.zellbildLoadFonts) window.zellbildLoadFonts();
-  Module.instantiateWasm = function (imports, receive) {
-    compiled.then(function (module) {
-      return WebAssembly.instantiate(module, imports).then(function (instance) {
-        receive(instance, module);
-      });
-    }).catch(function (error) { if (Module.onAbort) Module.onAbort(String(error)); });
-    return {};
-  };
-  script.then(function (code) {
-    const element = document.createElement('script');
-    element.textContent = code;
-    document.body.appendChild(element);
-  }, function () {
-    window.zellbildCannotStart('Zellbild konnte nicht starten: Die Seite ist besch\\u00e4digt. ' +
-      'Bitte laden Sie sie neu herunter.');
+  const code = new Response(unpacked('zb-script')).text().catch(function () { throw damaged; });
+  zellbildStartProgram(code, module);
+});"""
+
+
+# Starts the site's program once the first frame is on the screen: its script and WebAssembly,
+# named by their contents, fetched from the server (or the service worker's cache).
+SITE_LOADER = """zellbildAfterFirstFrame(function () {
+  if (window.zellbildStartFailed) return;  // the page said why
+  function fetched(name) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(response.status);
+      return response;
+    }).catch(function () {
+      throw 'Zellbild konnte nicht starten: Ein Teil der Seite (' + name + ') fehlt auf dem Server.';
+    });
+  }
+  const code = fetched(@SCRIPT_NAME@).then(function (response) { return response.text(); });
+  const module = fetched(@WASM_NAME@).then(function (response) {
+    return typeof WebAssembly.compileStreaming === 'function'
+      ? WebAssembly.compileStreaming(response)
+      : response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   });
-})();"""
+  zellbildStartProgram(code, module);
+});"""
 
 
-# What the site adds to the page's head: the manifest and its icon, and the WebAssembly asked for
-# at once, while the program's script, which would ask for it, still loads.
-SITE_HEAD = """<link rel="preload" href="{wasm}" as="fetch" type="application/wasm" crossorigin>
-<link rel="manifest" href="zellbild.webmanifest">
+# What the site adds to the page's head: the manifest and its icon.
+SITE_HEAD = """<link rel="manifest" href="zellbild.webmanifest">
 <link rel="icon" href="icons/zellbild-192.png" sizes="192x192" type="image/png">
 <link rel="apple-touch-icon" href="icons/zellbild-192.png">"""
 
@@ -126,6 +135,7 @@ def arguments():
     parser.add_argument("--fonts", nargs=2, required=True, metavar=("REGULAR", "BOLD"))
     parser.add_argument("--font-licence", required=True)
     parser.add_argument("--program", nargs=2, required=True, metavar=("SCRIPT", "WASM"))
+    parser.add_argument("--page-scripts", nargs="+", required=True, metavar="SCRIPT")
     parser.add_argument("--manifest", required=True)
     parser.add_argument("--service-worker", required=True)
     parser.add_argument("--icons", nargs="+", required=True)
@@ -229,30 +239,45 @@ def main():
         sys.exit(f"{options.template}: write characters beyond ASCII as entities or escapes")
     code = ascii_script(read_text(options.program[0]))
     wasm = read_bytes(options.program[1])
+    # The page's side of the program's window (web_page.js and its parts), in both pages as it is:
+    # it starts the program and shows its window.
+    page_side = inline_script(
+        ascii_script("\n".join(read_text(path) for path in options.page_scripts)), program=True
+    )
 
     # The WebAssembly and the program's script travel inside the page gzip-compressed, as base64
     # in blocks that are not run, so nothing is fetched from the disk (where browsers fetch
-    # nothing) or a server, and the file is a third of what it would be uncompressed. The script
-    # after them unpacks both with the browser's own gzip decoder (DecompressionStream) and
-    # compiles the WebAssembly on the browser's compiler threads as it comes out of the decoder;
-    # the program's script runs once unpacked, and its runtime instantiates the compiled module.
-    # (A data: URL given to fetch cost more: the whole URL is copied and parsed as a URL several
-    # times.)
+    # nothing) or a server, and the file is a third of what it would be uncompressed. Once the
+    # first frame shows, the loader unpacks both with the browser's own gzip decoder
+    # (DecompressionStream) and compiles the WebAssembly on the browser's compiler threads as it
+    # comes out of the decoder; the program's script then runs in its worker, where its runtime
+    # instantiates the compiled module. (A data: URL given to fetch cost more: the whole URL is
+    # copied and parsed as a URL several times.)
     single = page.replace("@HEAD@\n", "").replace(
         "@SCRIPT@",
         packed_block("zb-wasm", wasm)
         + "\n"
         + packed_block("zb-script", code.encode("ascii"))
         + "\n"
-        + inline_script(SINGLE_FILE_LOADER),
+        + page_side
+        + "\n"
+        + inline_script(SINGLE_FILE_LOADER, program=True),
     )
     write(os.path.join(options.out, "zellbild.html"), single.encode("ascii"))
 
     icons = [("icons/" + os.path.basename(path), read_bytes(path)) for path in options.icons]
     program = site_program(code, wasm)
     (script_name, _), (wasm_name, _) = program
-    index = page.replace("@HEAD@", SITE_HEAD.format(wasm=wasm_name)).replace(
-        "@SCRIPT@", f'<script src="{script_name}"></script>\n' + inline_script(SITE_REGISTRATION)
+    loader = SITE_LOADER.replace("@SCRIPT_NAME@", json.dumps(script_name)).replace(
+        "@WASM_NAME@", json.dumps(wasm_name)
+    )
+    index = page.replace("@HEAD@", SITE_HEAD).replace(
+        "@SCRIPT@",
+        page_side
+        + "\n"
+        + inline_script(loader, program=True)
+        + "\n"
+        + inline_script(SITE_REGISTRATION),
     )
     files = (
         [("./", index.encode("ascii"))]

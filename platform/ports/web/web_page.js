@@ -1,14 +1,14 @@
-// The page side of the web port: the window's elements, the queue of events the program's loop
-// reads, the clock's format and the page's own notices; the board's text (web_page_text.js), the
-// board's input (web_page_pointer.js), the arrangement for small screens (web_page_arrange.js),
-// the modal boxes and file dialogs (web_page_dialogs.js) and the board's grid for the keyboard
-// and screen readers (web_page_grid.js) come in as parts made here.
-function zellbildPage() {
+// The page's side of the web port, ZellbildView: the window's elements, the input that becomes the
+// program's events, the arrangement for small screens (web_page_arrange.js), the board's input
+// (web_page_pointer.js), the modal boxes and file dialogs (web_page_dialogs.js), the board's grid
+// for the keyboard and screen readers (web_page_grid.js) and the page's own notices. The program
+// and its side of the page (web_program.js) run in a worker where the browser can, so that the
+// page's main thread answers input at once whatever the program does: this side carries out the
+// program's commands, which come in one batch each time the program returns to the browser, and
+// sends the program its events.
+function zellbildView() {
   'use strict';
 
-  // DejaVu Sans, shipped inside the page as the substitute for Verdana, so the board and the
-  // controls look the same in every browser whatever fonts it has.
-  const FAMILY = '"Zellbild Sans"';
   const MENU_HEIGHT = 20;
   const MENU_FONT_PX = 12;  // the menu's text (page.html.in)
 
@@ -16,19 +16,15 @@ function zellbildPage() {
   const EVENT = ZellbildPageContract.event, BUTTON = ZellbildPageContract.button;
   const SHIFT = ZellbildPageContract.shift, ELEMENT = ZellbildPageContract.element;
   const ALIGN = ZellbildPageContract.align;
-  const EVENT_RECORD = ZellbildPageContract.eventRecord;
   const KEY_CODES = ZellbildPageContract.key;
-  const PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, TICK = EVENT.Tick,
-        WAKE = EVENT.Wake, POINTER_DOWN = EVENT.PointerDown, RESCALE = EVENT.Rescale;
+  const PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, POINTER_DOWN = EVENT.PointerDown;
 
-  const queue = [];
-  let waiter = null;           // resolves the program's wait
-  let waitsForever = false;    // the program's wait has no timeout (its loop or a modal loop)
+  const font = zellbildFont();
+  const cssFont = font.cssFont, lineHeight = font.lineHeight;
   const elements = new Map();  // component number -> element
   // component number -> what the program told of the control (see zellbildArrangementPlan): the
   // page arranges the window from these, never from what its elements show
   const designs = new Map();
-  const timers = new Map();    // component number -> interval handle
   const modal = { count: 0 };  // page dialogs and choosers open
   const shortcuts = new Set();
   const caretKeepers = new Set();  // the elements of the controls that keep the caret keys
@@ -43,81 +39,101 @@ function zellbildPage() {
     return 'rgb(' + r + ',' + g + ',' + b + ')';
   }
 
-  function cssFont(height, bold) { return (bold ? 'bold ' : '') + height + 'px ' + FAMILY; }
+  // ---- The program's side: messages both ways
+  //
+  // To the program's side (web_program.js), each through sendToProgram:
+  //   { type: 'event', seq, event }   an event for the program's queue (kind, target, button, x,
+  //                                   y, shift of the page contract's event record)
+  //   { type: 'focus', id, applied }  the component with the focus now, after the page applied
+  //                                   batch number `applied`
+  //   { type: 'scale', seq, scale }   the page shows the paint boxes at another scale
+  //   { type: 'shown', scale }        the program's window is laid out, its paint boxes at `scale`
+  //   { type: 'answer', seq, id, result, bytes }  a box's or dialog's answer (a chosen file's
+  //                                   name and bytes)
+  //   { type: 'saved', id, ok }       a saved file is in the browser's hands, or could not be
+  // From it (receive):
+  //   { type: 'batch', number, commands, popped, idle }  commands ([name, ...arguments]) for the
+  //                                   page to carry out in order, the number of the last event the
+  //                                   program has read, and whether it waits with nothing to do
+  //   { type: 'aborted' }             the program cannot go on
 
-  // The distance of two lines of the shipped face: its ascent and descent, 1.164 em, to the
-  // nearest pixel (14 px at 12 px). Chromium rounds ascent and descent to whole pixels and has
-  // 14 px for "normal" too; Firefox rounds both up (15 px), which pushed the last of the rules
-  // text's 25 lines out of its box.
-  function lineHeight(fontHeight) { return Math.round(fontHeight * 1.1641); }
+  let sendToProgram = null;
+  let sentEvents = 0;  // the number of the last event sent
+  const program = { popped: 0, idle: false, applied: 0 };
+  let keysSent = [];  // the keys sent that the program has not read: { seq, x, shift }
+  let reportedFocus = -1;
+  let applying = false;
 
-  // ---- The queue
-
-  function wakeUp() {
-    if (waiter) {
-      const resolve = waiter;
-      waiter = null;
-      resolve();
+  // The program's side to send to: the worker, or (where the program runs on this thread) its
+  // side's receive.
+  function connect(send) {
+    if (!sendToProgram) {
+      // The focus moved by the user (a click, Tab): the program reads keys for the control that
+      // has it. Its own moves are reported once the batch that made them is carried out.
+      document.addEventListener('focusin', reportFocus);
+      document.addEventListener('focusout', reportFocus);
     }
+    sendToProgram = send;
   }
 
+  // An event for the program's queue.
   function push(event) {
-    // The window system keeps at most one tick of a timer waiting (a paint box's paints are kept
-    // to one by the program).
-    if (event.kind === TICK) {
-      for (let i = 0; i < queue.length; ++i) {
-        if (queue[i].kind === event.kind && queue[i].target === event.target) {
-          return;
-        }
-      }
-    }
-    queue.push(event);
-    wakeUp();
+    const seq = ++sentEvents;
+    if (event.kind === KEY) keysSent.push({ seq: seq, x: event.x, shift: event.shift });
+    program.idle = false;
+    sendToProgram({ type: 'event', seq: seq, event: event });
   }
 
-  function wait(timeoutMs) {
-    if (queue.length > 0) {
-      return Promise.resolve();
-    }
-    return new Promise(function(resolve) {
-      let timer = null;
-      waitsForever = timeoutMs < 0;
-      waiter = function() {
-        if (timer !== null) clearTimeout(timer);
-        resolve();
-      };
-      if (timeoutMs >= 0) {
-        timer = setTimeout(function() {
-          waiter = null;
-          resolve();
-        }, timeoutMs);
-      }
-    });
+  // Tells the program which component has the focus, once the page has settled it.
+  function reportFocus() {
+    if (applying || !sendToProgram) return;
+    const id = focusedId();
+    if (id === reportedFocus) return;
+    reportedFocus = id;
+    sendToProgram({ type: 'focus', id: id, applied: program.applied });
   }
 
-  // One turn of the browser's task queue, without the 4 ms clamp of nested timeouts, so input
-  // that the browser holds reaches the queue.
-  function yieldToBrowser() {
-    return new Promise(function(resolve) {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = function() { resolve(); };
-      channel.port2.postMessage(0);
-    });
-  }
+  const COMMANDS = {
+    createWindow: createWindow,
+    addMenuItem: addMenuItem,
+    createControl: createControl,
+    addCursorKey: addCursorKey,
+    keepCaretKeys: keepCaretKeys,
+    setLabel: setLabel,
+    createGrid: createGrid,
+    describeGrid: function(...args) { boardGrid.describeGrid(...args); },
+    focusComponent: focusComponent,
+    setBounds: setBounds,
+    setLines: setLines,
+    setTabIndex: setTabIndex,
+    setCaption: setCaption,
+    showWindow: windowShown,
+    destroyWindow: destroyWindow,
+    showPixels: showPixels,
+    messageBox: function(...args) { dialogs.messageBox(...args); },
+    openFile: function(...args) { dialogs.openFile(...args); },
+    saveFile: function(...args) { dialogs.saveFile(...args); },
+    deliverSave: function(...args) { dialogs.deliverSave(...args); },
+    forgetRequest: function(id) { dialogs.forget(id); }
+  };
 
-  function pop(pointer) {
-    const event = queue.shift();
-    if (!event) {
-      return EVENT.None;
+  function receive(message) {
+    if (message.type === 'aborted') {
+      programAborted();
+      return;
     }
-    // A key goes to the control that has the focus when the program reads it, as the system's
-    // keys do on the desktop: an arrow read just before may have taken the focus to the board.
-    if (event.kind === KEY) event.target = focusedId();
-    const at = pointer >> 2;
-    for (let i = 0; i < EVENT_RECORD.length; ++i) {
-      HEAP32[at + i] = event[EVENT_RECORD[i]] | 0;
+    if (message.type !== 'batch') return;
+    applying = true;
+    try {
+      message.commands.forEach(function(call) { COMMANDS[call[0]].apply(null, call.slice(1)); });
+    } finally {
+      applying = false;
     }
-    return event.kind;
+    program.applied = message.number;
+    program.popped = message.popped;
+    program.idle = message.idle;
+    keysSent = keysSent.filter(function(key) { return key.seq > message.popped; });
+    reportFocus();
   }
 
   // ---- The window
@@ -190,7 +206,7 @@ function zellbildPage() {
     const nextPaintScale = (window.devicePixelRatio || 1) * scale;
     if (nextPaintScale !== paintScale) {
       paintScale = nextPaintScale;
-      if (designs.size > 0) push({ kind: RESCALE });
+      if (designs.size > 0) sendToProgram({ type: 'scale', seq: ++sentEvents, scale: paintScale });
     }
   }
 
@@ -245,9 +261,8 @@ function zellbildPage() {
   // program reads each key after the ones before it; the page decides as each key comes, perhaps
   // before the program has read the arrow.
   function cursorComing() {
-    return queue.some(function(event) {
-      if (event.kind !== KEY) return false;
-      const cursorKey = cursorKeys.get(event.x + ':' + event.shift);
+    return keysSent.some(function(key) {
+      const cursorKey = cursorKeys.get(key.x + ':' + key.shift);
       return cursorKey !== undefined && !cursorKey.withCursorOnly;
     });
   }
@@ -457,12 +472,6 @@ function zellbildPage() {
     const element = elements.get(id);
     if (!element) return;
     if (element.tagName === 'SELECT') {
-      // A hidden list (the puzzle bank) is filled once the first board is on the screen.
-      if (!firstBoardShown && element.style.display === 'none') {
-        pendingLists.set(element, text);
-        return;
-      }
-      pendingLists.delete(element);
       fillList(element, text);
       return;
     }
@@ -527,8 +536,6 @@ function zellbildPage() {
   }
 
   function destroyWindow(id, ended) {
-    timers.forEach(function(handle) { clearInterval(handle); });
-    timers.clear();
     window.removeEventListener('keydown', onKeyDown, true);
     window.removeEventListener('pointerdown', onPointerDown, true);
     window.removeEventListener('resize', layout);
@@ -539,94 +546,29 @@ function zellbildPage() {
     designs.clear();
     arrangement.dismantle();
     elements.clear();
-    pendingLists.clear();
-    queue.length = 0;
+    keysSent = [];
     if (ended) showEnded();
   }
 
-  function setTimer(id, interval, running) {
-    const handle = timers.get(id);
-    if (handle !== undefined) {
-      clearInterval(handle);
-      timers.delete(id);
-    }
-    // A timer switched off takes its waiting tick with it.
-    for (let i = queue.length - 1; i >= 0; --i) {
-      if (queue[i].kind === TICK && queue[i].target === id) queue.splice(i, 1);
-    }
-    if (running) {
-      timers.set(id, setInterval(function() { push({ kind: TICK, target: id }); }, interval));
-    }
-  }
-
-  // A paint box's face: width x height device pixels, `scale` of them to a design pixel.
-  function showPixels(id, pointer, width, height, scale) {
+  // A paint box's face, `scale` device pixels to a design pixel: a picture the program's worker
+  // made (ImageBitmap), or the pixels themselves (ImageData) from a program on this thread.
+  function showPixels(id, picture, scale) {
     const canvas = elements.get(id);
-    if (!canvas || width <= 0 || height <= 0) return;
-    if (canvas.width !== width) canvas.width = width;
-    if (canvas.height !== height) canvas.height = height;
+    if (!canvas) {
+      if (picture.close) picture.close();
+      return;
+    }
+    if (canvas.width !== picture.width) canvas.width = picture.width;
+    if (canvas.height !== picture.height) canvas.height = picture.height;
     canvas.dataset.scale = String(scale);
     const context = canvas.getContext('2d');
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
-    context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    if (picture.close) {
+      context.drawImage(picture, 0, 0);
+      picture.close();
+    } else {
+      context.putImageData(picture, 0, 0);
+    }
     canvas.dataset.frames = String(Number(canvas.dataset.frames) + 1);
-    if (!firstBoardShown) {
-      firstBoardShown = true;
-      setTimeout(afterFirstBoard, 0);
-    }
-  }
-
-  // ---- Work the first board does not wait for
-
-  let firstBoardShown = false;
-  const pendingLists = new Map();  // hidden list element -> its lines
-
-  // Each piece in a task of its own, so the page answers input in between.
-  function afterFirstBoard() {
-    pendingLists.forEach(function(text, element) { fillList(element, text); });
-    pendingLists.clear();
-    setTimeout(timePattern, 0);
-  }
-
-  // ---- The clock label's format: the browser's long time pattern and markers
-
-  let cachedTimePattern = null;
-
-  // Asking Intl for the first time loads the locale's data, a tenth of a second and more: it is
-  // asked once, after the first board is on the screen, before the clock's first tick needs it.
-  function timePattern() {
-    if (!cachedTimePattern) cachedTimePattern = readTimePattern();
-    return cachedTimePattern;
-  }
-
-  function readTimePattern() {
-    try {
-      // The medium time style is the locale's time with seconds ("03:04:05" in German).
-      const format = new Intl.DateTimeFormat(undefined, { timeStyle: 'medium' });
-      const twelve = !!format.resolvedOptions().hour12;
-      let pattern = '';
-      format.formatToParts(new Date(2000, 0, 1, 3, 4, 5)).forEach(function(part) {
-        if (part.type === 'hour') {
-          pattern += (twelve ? 'h' : 'H') + (part.value.length >= 2 ? (twelve ? 'h' : 'H') : '');
-        } else if (part.type === 'minute') {
-          pattern += 'mm';
-        } else if (part.type === 'second') {
-          pattern += 'ss';
-        } else if (part.type === 'dayPeriod') {
-          pattern += 'tt';
-        } else {
-          pattern += part.value.replace(/[A-Za-z]/g, '');
-        }
-      });
-      const marker = function(hour) {
-        const found = format.formatToParts(new Date(2000, 0, 1, hour, 0, 0))
-                          .filter(function(part) { return part.type === 'dayPeriod'; });
-        return found.length ? found[0].value : '';
-      };
-      return [pattern, marker(3), marker(15)];
-    } catch (error) {
-      return ['HH:mm:ss', 'AM', 'PM'];
-    }
   }
 
   // ---- The page's notices
@@ -654,63 +596,38 @@ function zellbildPage() {
     showNotice('Zellbild ist beendet.', true);
   }
 
-  // What the program calls (web_page_calls.h, web_canvas.cpp): these, the board text's and the
-  // dialogs'.
-  return Object.assign(
-      {
-        wait: wait,
-        yieldToBrowser: yieldToBrowser,
-        pop: pop,
-        hasEvents: function() { return queue.length > 0; },
-        // Whether the program has handled everything and waits in its loop for the next event, with
-        // no box or chooser open: what a test waits for before it checks that nothing followed.
-        idle: function() { return waiter !== null && waitsForever && queue.length === 0 && modal.count === 0; },
-        post: function(kind, target) { push({ kind: kind, target: target }); },
-        createWindow: createWindow,
-        addMenuItem: addMenuItem,
-        createControl: createControl,
-        addCursorKey: addCursorKey,
-        keepCaretKeys: keepCaretKeys,
-        setLabel: setLabel,
-        createGrid: createGrid,
-        describeGrid: boardGrid.describeGrid,
-        focusComponent: focusComponent,
-        focusedId: focusedId,
-        setBounds: setBounds,
-        setLines: setLines,
-        setTabIndex: setTabIndex,
-        setCaption: setCaption,
-        showWindow: showWindow,
-        lineHeight: lineHeight,
-        paintScale: function() { return paintScale; },
-        destroyWindow: destroyWindow,
-        setTimer: setTimer,
-        showPixels: showPixels,
-        timePattern: timePattern,
-        showNotice: showNotice
-      },
-      zellbildBoardText(cssFont), zellbildDialogs(modal, function() { push({ kind: WAKE }); }));
+  function programAborted() {
+    if (window.zellbildStartFailed) return;  // the page has said why already
+    showNotice(
+        'Zellbild konnte nicht starten: Der Browser hat das Programm ' +
+            '(WebAssembly) nicht ausf\u00fchren k\u00f6nnen. Bitte laden Sie die Seite neu oder \u00f6ffnen Sie sie in ' +
+            'einem aktuellen Browser.',
+        false);
+  }
+
+  // The program's window shown: the page lays it out and tells the program the scale of its paint
+  // boxes; the focus goes where the program says.
+  function windowShown(id, focusId) {
+    showWindow(id, focusId);
+    sendToProgram({ type: 'shown', scale: paintScale });
+  }
+
+  const dialogs = zellbildDialogs(modal, function(message) {
+    if (message.type === 'answer') message.seq = ++sentEvents;
+    program.idle = false;
+    sendToProgram(message);
+  });
+
+  return {
+    connect: connect,
+    receive: receive,
+    // Whether the program has handled everything and waits in its loop for the next event, with
+    // no box or chooser open: what a test waits for before it checks that nothing followed.
+    idle: function() { return program.idle && program.popped === sentEvents && modal.count === 0; },
+    showNotice: showNotice,
+    programAborted: programAborted
+  };
 }
 
-// The page object the program calls (web_page_calls.h, web_canvas.cpp) and the tests read.
-const ZellbildPage = zellbildPage();
-
-// The program starts once the shipped fonts are ready (page.html.in), so the first board already
-// has its clues in them; the folder of the chosen files exists from the start.
-Module['preRun'] = (Module['preRun'] || []).concat([function() {
-  FS.mkdirTree(ZellbildPage.openedFolder);
-  const fonts = window.zellbildLoadFonts && window.zellbildLoadFonts();
-  if (!fonts) return;
-  addRunDependency('zellbild-fonts');
-  fonts.then(
-      function() { removeRunDependency('zellbild-fonts'); }, function() { removeRunDependency('zellbild-fonts'); });
-}]);
-
-Module['onAbort'] = function() {
-  if (window.zellbildStartFailed) return;  // the page has said why already
-  ZellbildPage.showNotice(
-      'Zellbild konnte nicht starten: Der Browser hat das Programm ' +
-          '(WebAssembly) nicht ausführen können. Bitte laden Sie die Seite neu oder öffnen Sie sie in ' +
-          'einem aktuellen Browser.',
-      false);
-};
+// The page's side, which the program's side (web_program.js) talks to, and the tests read.
+const ZellbildView = zellbildView();

@@ -26,6 +26,10 @@ EM_ASYNC_JS(void, zb_yield, (), {
 EM_ASYNC_JS(int, zb_deliver_save, (int request, const char* path), {
     return await ZellbildPage.deliverSave(request, UTF8ToString(path));
 });
+// Returns once the page has laid the window out, with the scale it shows the paint boxes at.
+EM_ASYNC_JS(double, zb_show_window, (int id, int focusId), {
+    return await ZellbildPage.showWindow(id, focusId);
+});
 EM_JS(int, zb_pop, (page::EventRecord* event), {
     return ZellbildPage.pop(event);
 });
@@ -88,9 +92,7 @@ EM_JS(void, zb_set_tab_index, (int id, int index), {
 EM_JS(void, zb_set_caption, (int id, const char* caption), {
     ZellbildPage.setCaption(id, UTF8ToString(caption));
 });
-EM_JS(void, zb_show_window, (int id, int focusId), {
-    ZellbildPage.showWindow(id, focusId);
-});
+
 EM_JS(void, zb_destroy_window, (int id, int ended), {
     ZellbildPage.destroyWindow(id, ended !== 0);
 });

@@ -1,26 +1,26 @@
-// The web port's modal boxes and file dialogs: the message box, the open and save choosers, the
-// name dialog, downloads, and the requests through which the program reads their answers.
-// Made by web_page.js, which hands it modal (the count of dialogs open, which hold back the
-// window's shortcuts) and wake (tells the program's loop that a request has its answer).
-function zellbildDialogs(modal, wake) {
+// The web port's modal boxes and file dialogs on the page: the message box, the open and save
+// choosers, the name dialog and downloads. The program's side (web_program.js) numbers each
+// request and keeps its answer. Made by web_page.js, which hands it modal (the count of dialogs
+// open, which hold back the window's shortcuts) and reply, which sends the program's side a
+// message: { type: 'answer', id, result, bytes } when a request has its answer, { type: 'saved',
+// id, ok } when a saved file is delivered.
+function zellbildDialogs(modal, reply) {
   'use strict';
 
-  const requests = new Map();  // number -> { done, result, handle }
-  let nextRequest = 1;
+  const requests = new Map();  // number -> { done, handle: the file a save picker chose }
 
-  function newRequest() {
-    const id = nextRequest++;
-    requests.set(id, { done: false, result: '', handle: null });
-    return id;
+  function newRequest(id) {
+    requests.set(id, { done: false, handle: null });
+    ++modal.count;
   }
 
-  function finish(id, result) {
+  function finish(id, result, bytes) {
     const request = requests.get(id);
     if (!request || request.done) return;
     request.done = true;
-    request.result = result;
+    if (!request.handle) requests.delete(id);
     --modal.count;
-    wake();
+    reply({ type: 'answer', id: id, result: result, bytes: bytes || null });
   }
 
   const STOP_ICON = '<svg class="zb-icon" viewBox="0 0 32 32" width="32" height="32" aria-hidden="true">' +
@@ -59,9 +59,8 @@ function zellbildDialogs(modal, wake) {
     return button;
   }
 
-  function messageBox(text, caption, stop) {
-    const id = newRequest();
-    ++modal.count;
+  function messageBox(id, text, caption, stop) {
+    newRequest(id);
     const shell = dialogShell(caption);
     shell.dialog.setAttribute('role', 'alertdialog');
     if (stop) shell.body.insertAdjacentHTML('beforeend', STOP_ICON);
@@ -80,7 +79,6 @@ function zellbildDialogs(modal, wake) {
     document.body.appendChild(shell.dialog);
     shell.dialog.showModal();
     ok.focus();
-    return id;
   }
 
   // A file dialog's filter as the port hands it over: one line an entry, its description, a tab
@@ -100,46 +98,30 @@ function zellbildDialogs(modal, wake) {
     return filter.map(function(entry) { return entry.extensions.join(','); }).join(',');
   }
 
-  // A chosen file goes into the program's file system, where the same reader as on the desktop
-  // reads it; the previous one is removed first. Only the part the reader reads is copied, its
-  // first readLimit bytes (a saved game's reader stops after the first MiB): reading the whole
-  // file would hold the page for seconds a GB, in memory that a phone has not, and a file of 2 GB
-  // or more cannot be read into one buffer at all.
-  const OPENED = '/zellbild/opened';
-
-  function removeOpened() {
-    FS.readdir(OPENED).forEach(function(name) {
-      if (name !== '.' && name !== '..') FS.unlink(OPENED + '/' + name);
-    });
-  }
-
-  function openFile(filterText, readLimit) {
-    const id = newRequest();
-    ++modal.count;
+  // A chosen file is handed to the program with its name. Only the part the reader reads is
+  // copied, its first readLimit bytes (a saved game's reader stops after the first MiB): reading the
+  // whole file would hold the page for seconds a GB, in memory that a phone has not, and a file of
+  // 2 GB or more cannot be read into one buffer at all.
+  function openFile(id, filterText, readLimit) {
+    newRequest(id);
     const input = document.createElement('input');
     input.type = 'file';
     input.accept = acceptList(readFilter(filterText));
     input.hidden = true;
     document.body.appendChild(input);
-    const done = function(path) {
+    const done = function(name, bytes) {
       input.remove();
-      finish(id, path);
+      finish(id, name, bytes);
     };
     input.addEventListener('change', function() {
       const file = input.files && input.files[0];
       if (!file) return done('');
-      const path = OPENED + '/' + file.name;
-      // A file that cannot be read is reported as missing, never as the one chosen before it.
-      removeOpened();
       file.slice(0, Math.min(file.size, readLimit))
           .arrayBuffer()
           .then(
-              function(buffer) {
-                FS.writeFile(path, new Uint8Array(buffer));
-                done(path);
-              },
+              function(buffer) { done(file.name, new Uint8Array(buffer)); },
               function() {
-                done(path);  // unreadable: the reader reports the file as missing
+                done(file.name, null);  // unreadable: the reader reports the file as missing
               });
     });
     input.addEventListener('cancel', function() { done(''); });
@@ -154,7 +136,6 @@ function zellbildDialogs(modal, wake) {
       }, { once: true });
     }, { once: true });
     input.click();
-    return id;
   }
 
   // The small dialog that asks for a file name where the browser has no save picker.
@@ -197,9 +178,8 @@ function zellbildDialogs(modal, wake) {
     });
   }
 
-  function saveFile(proposal, caption, filterText) {
-    const id = newRequest();
-    ++modal.count;
+  function saveFile(id, proposal, caption, filterText) {
+    newRequest(id);
     const request = requests.get(id);
     let picked;
     if (typeof window.showSaveFilePicker === 'function') {
@@ -228,7 +208,6 @@ function zellbildDialogs(modal, wake) {
       // A name is a name, not a path.
       finish(id, String(name).split(/[\\/]/).pop());
     });
-    return id;
   }
 
   function download(bytes, name) {
@@ -244,41 +223,25 @@ function zellbildDialogs(modal, wake) {
   }
 
   // Hands a saved file to the browser: into the file the picker chose, or as a download.
-  function deliverSave(id, path) {
+  function deliverSave(id, bytes, name) {
     const request = requests.get(id);
     requests.delete(id);
-    const bytes = FS.readFile(path);
-    FS.unlink(path);
-    const name = path.split('/').pop();
+    const delivered = function(ok) { reply({ type: 'saved', id: id, ok: ok }); };
     if (!request || !request.handle) {
       download(bytes, name);
-      return Promise.resolve(1);
+      delivered(true);
+      return;
     }
-    return request.handle.createWritable()
+    request.handle.createWritable()
         .then(function(stream) { return stream.write(bytes).then(function() { return stream.close(); }); })
-        .then(function() { return 1; }, function() { return 0; });
+        .then(function() { delivered(true); }, function() { delivered(false); });
   }
 
-  function requestDone(id) {
+  // The program is done with a request (a save that failed keeps no picked file).
+  function forget(id) {
     const request = requests.get(id);
-    return !request || request.done;
+    if (request && request.done) requests.delete(id);
   }
 
-  function requestResult(id) {
-    const request = requests.get(id);
-    return request ? request.result : '';
-  }
-
-  function forgetRequest(id) { requests.delete(id); }
-
-  return {
-    messageBox: messageBox,
-    openFile: openFile,
-    saveFile: saveFile,
-    deliverSave: deliverSave,
-    requestDone: requestDone,
-    requestResult: requestResult,
-    forgetRequest: forgetRequest,
-    openedFolder: OPENED
-  };
+  return { messageBox: messageBox, openFile: openFile, saveFile: saveFile, deliverSave: deliverSave, forget: forget };
 }

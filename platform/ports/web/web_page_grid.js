@@ -52,7 +52,7 @@ function zellbildBoardGrid() {
       rowHeader.setAttribute('aria-colindex', '1');
       row.appendChild(rowHeader);
       rowHeaders.push(rowHeader);
-      for (c = 1; c <= columns; ++c) {
+      for (let c = 1; c <= columns; ++c) {
         const cell = element('div', 'gridcell', '');
         cell.id = 'zb-cell-' + id + '-' + c + '-' + r;
         cell.setAttribute('aria-colindex', String(c + 1));

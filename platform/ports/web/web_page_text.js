@@ -1,6 +1,6 @@
-// The board's text for the web port: clue texts measured and drawn into a paint box's pixels.
-// Made by web_page.js, which hands it cssFont (a height and boldness as a CSS font of the shipped
-// face).
+// The board's text for the web port: clue texts measured and drawn into a paint box's pixels, on
+// the program's side of the page (web_program.js), which hands it cssFont (a height and boldness
+// as a CSS font of the shipped face).
 function zellbildBoardText(cssFont) {
   'use strict';
 
@@ -9,7 +9,11 @@ function zellbildBoardText(cssFont) {
 
   function textContext() {
     if (!measureContext) {
-      measureContext = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+      // A worker has no document, only its own canvases; an older browser on the main thread has
+      // no OffscreenCanvas.
+      const canvas =
+          typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+      measureContext = canvas.getContext('2d', { willReadFrequently: true });
     }
     return measureContext;
   }

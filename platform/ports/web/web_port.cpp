@@ -205,7 +205,9 @@ void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
             zb_set_lines(id, joinLines(memo->Lines.Strings).c_str(), memo->ReadOnly ? 1 : 0,
                          memo->WordWrap ? 1 : 0,
                          memo->BorderStyle == forms::TBorderStyle::bsSingle ? 1 : 0);
-        } else if (auto* list = dynamic_cast<forms::TListBox*>(control)) {
+        } else if (auto* list = dynamic_cast<forms::TListBox*>(control);
+                   list != nullptr && list->Visible) {
+            // A hidden list (the puzzle bank) shows nothing: its lines stay with the program.
             zb_set_lines(id, joinLines(list->Items.Strings).c_str(), 1, 0, 1);
         }
         if (kind == page::element::Label || kind == page::element::Button) {
@@ -227,7 +229,8 @@ void WebPort::buildControls(const forms::TWinControl& parent, int parentId) {
 void WebPort::showWindow(forms::TForm& form) {
     forms::TControl* focus = form.FocusOnShow(focusedControl());
     const int focusId = focus == nullptr ? -1 : idOf(*focus);
-    zb_show_window(idOf(form), focusId);
+    // The first paint comes after this, at the scale the page shows the window at.
+    paintScale_ = zb_show_window(idOf(form), focusId);
 }
 
 void WebPort::showDrawing() {

@@ -1,0 +1,20 @@
+// The page's face and its measures, shared by the page's side (web_page.js) and the program's side
+// (web_program.js, web_page_text.js), which draw and measure text in the same face.
+function zellbildFont() {
+  'use strict';
+
+  // DejaVu Sans, shipped inside the page as the substitute for Verdana, so the board and the
+  // controls look the same in every browser whatever fonts it has.
+  const FAMILY_NAME = 'Zellbild Sans';
+  const FAMILY = '"' + FAMILY_NAME + '"';
+
+  function cssFont(height, bold) { return (bold ? 'bold ' : '') + height + 'px ' + FAMILY; }
+
+  // The distance of two lines of the shipped face: its ascent and descent, 1.164 em, to the
+  // nearest pixel (14 px at 12 px). Chromium rounds ascent and descent to whole pixels and has
+  // 14 px for "normal" too; Firefox rounds both up (15 px), which pushed the last of the rules
+  // text's 25 lines out of its box.
+  function lineHeight(fontHeight) { return Math.round(fontHeight * 1.1641); }
+
+  return { familyName: FAMILY_NAME, cssFont: cssFont, lineHeight: lineHeight };
+}
