@@ -119,7 +119,8 @@ for (const source of sources) {
           assert.ok(Math.abs(box.width - textWidth) < 1, `${name} is as wide as its caption`);
         }
         assert.equal(await page.$eval('[data-name="ListBox1"]', (list) => getComputedStyle(list).display), 'none');
-        assert.equal(await page.$eval('[data-name="ListBox1"]', (list) => list.options.length), 670);
+        // The puzzle bank's lines stay with the program: the hidden list holds none of them.
+        assert.equal(await page.$eval('[data-name="ListBox1"]', (list) => list.options.length), 0);
         // The menu bar shows "Beenden" alone, above the client area.
         const menu = await page.$$eval('.zb-menu-item', (items) => items.map((item) => item.textContent));
         assert.deepEqual(menu, ['Beenden']);
@@ -224,10 +225,11 @@ describe('the page from the disk', () => {
 
   it('has a function for every call the program makes, with as many parameters as the call passes', async () => {
     const calls = programPageCalls();
-    const page = await openGame(session.browser, url());
+    // The program's side of the page on the main thread, where the test can read it.
+    const page = await openGame(session.browser, url(), { programOnMainThread: true });
     try {
-      // Every own function of the page object, whether made by web_page.js or one of its parts,
-      // with its declared parameter count.
+      // Every own function of the program's side of the page, whether made by web_program.js or
+      // one of its parts, with its declared parameter count.
       const pageFunctions = await page.evaluate(
           () => Object.fromEntries(Object.getOwnPropertyNames(ZellbildPage)
                                        .filter((name) => typeof ZellbildPage[name] === 'function')

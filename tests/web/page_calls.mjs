@@ -11,10 +11,11 @@ const sourceRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const programFolders = ['app', 'game', 'savegame', 'ui', 'platform'];
 const cppSuffixes = ['.c', '.cc', '.cpp', '.h', '.hpp'];
 
-// The page's functions that the program does not call, each with who does.
+// The functions of the program's side of the page (ZellbildPage, web_program.js) that the program
+// does not call, each with who does.
 export const pageOwnEntries = new Map([
-  ['idle', 'the browser tests wait for it before they check that nothing followed (support.mjs)'],
-  ['showNotice', 'the page says with it why the program could not start (Module.onAbort, web_page.js)'],
+  ['receive', 'the page\'s side hands the program\'s side its messages through it (web_page.js)'],
+  ['aborted', 'the runtime says with it that the program cannot go on (Module.onAbort, web_program.js)'],
 ]);
 
 const identifierStart = /[A-Za-z_$]/;

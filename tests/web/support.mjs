@@ -171,7 +171,11 @@ export async function serveSite(folder) {
 // The program's tick count (performance.now, which timed waits such as the reveal's read) runs on
 // until a test holds it (zellbildTestClock.holdTicks), so that a wait lasts until the test lets it
 // end (releaseTicks with the milliseconds that pass), however slowly a busy machine runs the page.
-export async function openGame(browser, url, {beforeLoad, viewport} = {}) {
+// The program runs in a worker of the page: the same clock is put into the worker before the
+// program's script, and the page's zellbildTestClock moves both. With programOnMainThread the
+// worker has no OffscreenCanvas, as in a browser that cannot draw in workers, and the page runs
+// the program on its main thread instead.
+export async function openGame(browser, url, {beforeLoad, viewport, programOnMainThread = false} = {}) {
   const page = await browser.newPage();
   // Every wait is for a state; its limit only keeps a broken run from hanging, and a busy machine
   // may take long to reach a state in a slow engine.
@@ -181,22 +185,56 @@ export async function openGame(browser, url, {beforeLoad, viewport} = {}) {
   await page.setViewport(viewport || { width: 1100, height: 800 });
   await useGermanLocale(page);
   await page.emulateTimezone('UTC');
-  await page.evaluateOnNewDocument((start) => {
-    let offset = 0;
-    Date.now = () => start + offset;
-    const ticks = performance.now.bind(performance);
-    let held = null;
-    let tickShift = 0;
-    performance.now = () => (held !== null ? held : ticks() + tickShift);
-    window.zellbildTestClock = {
-      advance(ms) { offset += ms; },
-      holdTicks() { held = performance.now(); },
-      releaseTicks(ms) {
-        tickShift = held + ms - ticks();
-        held = null;
-      },
+  await page.evaluateOnNewDocument((start, withoutOffscreenCanvas) => {
+    // The frozen clock of one global scope (the page's or the worker's), moved by its commands.
+    function installClock(scope, epoch) {
+      let offset = 0;
+      scope.Date.now = () => epoch + offset;
+      const ticks = scope.performance.now.bind(scope.performance);
+      let held = null;
+      let tickShift = 0;
+      scope.performance.now = () => (held !== null ? held : ticks() + tickShift);
+      return {
+        advance(ms) { offset += ms; },
+        holdTicks() { held = scope.performance.now(); },
+        releaseTicks(ms) {
+          tickShift = held + ms - ticks();
+          held = null;
+        },
+      };
+    }
+    // What runs in the program's worker before the program: the clock, moved by the page's
+    // messages, which the program never sees.
+    function workerPrelude(install, epoch, noOffscreenCanvas) {
+      const clock = install(self, epoch);
+      self.addEventListener('message', (event) => {
+        const command = event.data && event.data.zellbildTestClock;
+        if (!command) return;
+        event.stopImmediatePropagation();
+        clock[command[0]](command[1]);
+      });
+      if (noOffscreenCanvas) delete self.OffscreenCanvas;
+    }
+    const clock = installClock(window, start);
+    const workers = [];
+    const both = (command, ms) => {
+      clock[command](ms);
+      for (const worker of workers) worker.postMessage({ zellbildTestClock: [command, ms] });
     };
-  }, frozenEpochMs);
+    window.zellbildTestClock = {
+      advance: (ms) => both('advance', ms),
+      holdTicks: () => both('holdTicks'),
+      releaseTicks: (ms) => both('releaseTicks', ms),
+    };
+    const PageWorker = window.Worker;
+    window.Worker = function(scriptUrl, options) {
+      const prelude = `(${workerPrelude})(${installClock}, ${start}, ${withoutOffscreenCanvas});\n` +
+          `importScripts(${JSON.stringify(String(scriptUrl))});`;
+      const worker = new PageWorker(URL.createObjectURL(new Blob([prelude], { type: 'text/javascript' })), options);
+      workers.push(worker);
+      return worker;
+    };
+  }, frozenEpochMs, programOnMainThread);
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(url);
   await page.waitForFunction(() => Number(document.querySelector('canvas')?.dataset.frames) > 0, { timeout: 20000 });
@@ -411,13 +449,13 @@ export async function closeMessageBox(page) {
 // shows no message box: a box it opens keeps it from waiting in its loop.
 export async function settledWithoutMessageBox(page) {
   await page.waitForFunction(
-      () => ZellbildPage.idle() || document.querySelector('dialog[open]') !== null, { timeout: 20000 });
+      () => ZellbildView.idle() || document.querySelector('dialog[open]') !== null, { timeout: 20000 });
   return (await page.$('dialog[open]')) === null;
 }
 
 // Waits until the program has handled everything it was given and waits for the next event.
 export async function programSettled(page) {
-  await page.waitForFunction(() => ZellbildPage.idle(), { timeout: 20000 });
+  await page.waitForFunction(() => ZellbildView.idle(), { timeout: 20000 });
 }
 
 // Lets the browser's downloads of a page land in a folder.

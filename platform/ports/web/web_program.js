@@ -335,10 +335,34 @@ function zellbildProgramSide(font, send) {
   }
 
   // The calls that only change what the page shows go to it as they are.
-  const forwarded = {};
-  ['createWindow', 'addMenuItem', 'createControl', 'addCursorKey', 'keepCaretKeys', 'setLabel', 'createGrid',
-   'describeGrid', 'setBounds', 'setLines', 'setTabIndex', 'setCaption']
-      .forEach(function(name) { forwarded[name] = function(...args) { command(name, ...args); }; });
+  const forwarded = {
+    createWindow: function(
+        id, name, caption, width, height, color) { command('createWindow', id, name, caption, width, height, color); },
+    addMenuItem: function(
+        id, name, caption, visible, key, shift) { command('addMenuItem', id, name, caption, visible, key, shift); },
+    createControl: function(
+        id, parentId, name, kind, align, left, top, width, height, fontName, fontHeight, bold, fontColor, color,
+        visible) {
+      command(
+          'createControl', id, parentId, name, kind, align, left, top, width, height, fontName, fontHeight, bold,
+          fontColor, color, visible);
+    },
+    addCursorKey: function(
+        key, shift, withCursorOnly, everywhere) { command('addCursorKey', key, shift, withCursorOnly, everywhere); },
+    keepCaretKeys: function(id) { command('keepCaretKeys', id); },
+    setLabel: function(labelId, controlId) { command('setLabel', labelId, controlId); },
+    createGrid: function(
+        id, name, columns, rows, cellWidth,
+        cellHeight) { command('createGrid', id, name, columns, rows, cellWidth, cellHeight); },
+    describeGrid: function(
+        id, changes, cursorColumn, cursorRow, pressedColumn,
+        pressedRow) { command('describeGrid', id, changes, cursorColumn, cursorRow, pressedColumn, pressedRow); },
+    setBounds: function(id, left, top, width, height) { command('setBounds', id, left, top, width, height); },
+    setLines: function(
+        id, text, readOnly, wordWrap, border) { command('setLines', id, text, readOnly, wordWrap, border); },
+    setTabIndex: function(id, index) { command('setTabIndex', id, index); },
+    setCaption: function(id, caption) { command('setCaption', id, caption); }
+  };
 
   return Object.assign(forwarded, zellbildBoardText(font.cssFont), {
     receive: receive,
