@@ -300,7 +300,6 @@ describe('the site as an installable app', () => {
                 /fehlt auf dem Server/.test(document.getElementById('zb-notice').textContent),
             { timeout: 20000 });
         const { script } = programOf(step.page);
-        assert.equal(await page.$eval('script[src]', (element) => element.getAttribute('src')), script, step.name);
         assert.match(
             await page.$eval('#zb-notice', (notice) => notice.textContent), new RegExp(script.replaceAll('.', '\\.')));
         assert.equal(await page.$('.zb-window'), null, step.name);

@@ -31,6 +31,7 @@ import {
   openGame,
   pictureOne,
   pressBoard,
+  programSettled,
   reference,
   referenceBoard,
   removeFolder,
@@ -92,15 +93,40 @@ after(async () => {
   await server?.close();
 });
 
+// Each page plays with the program in its worker; the single file also as a browser plays it that
+// cannot draw in a worker, with the program on the page's main thread.
 const sources = [
-  { name: 'single file from the disk', url: () => 'file://' + join(webDir, 'zellbild.html') },
-  { name: 'split page from a loopback server', url: () => server.url },
+  { name: 'single file from the disk', url: () => 'file://' + join(webDir, 'zellbild.html'), options: {} },
+  { name: 'split page from a loopback server', url: () => server.url, options: {} },
+  {
+    name: 'single file from the disk, the program on the main thread',
+    url: () => 'file://' + join(webDir, 'zellbild.html'),
+    options: { programOnMainThread: true }
+  },
 ];
 
 for (const source of sources) {
   describe(`the page (${source.name})`, () => {
+    it('runs the program where it can, the page showing what it sends', async () => {
+      const page = await openGame(session.browser, source.url(), source.options);
+      try {
+        // The program's runtime and its side of the page live in the worker, so that nothing of
+        // the program runs on the page's thread; without a worker that can draw, they are here.
+        const here = await page.evaluate(() => typeof Module === 'object' && typeof ZellbildPage === 'object');
+        assert.equal(here, source.options.programOnMainThread === true);
+        assert.equal(await page.evaluate(() => typeof ZellbildView.receive), 'function');
+        // The first board came from the program, in the shipped face, and the window waits for input.
+        await programSettled(page);
+        assert.equal(await movesLabel(page), 'Züge 0');
+        assert.equal(await page.evaluate(() => document.fonts.check('bold 12px "Zellbild Sans"')), true);
+        assert.deepEqual(page.zellbildErrors, []);
+      } finally {
+        await page.close();
+      }
+    });
+
     it('places every component at its design position and size', async () => {
-      const page = await openGame(session.browser, source.url());
+      const page = await openGame(session.browser, source.url(), source.options);
       try {
         const client = await (await component(page, 'frotor')).boundingBox();
         assert.deepEqual([client.width, client.height], [1008, 709]);
@@ -166,7 +192,7 @@ for (const source of sources) {
 
     it('shows a loaded game as the desktop does, pixel for pixel outside the clue characters', async () => {
       const path = writeGame(session.folder, 'example.zbd', exampleGame);
-      const page = await openGame(session.browser, source.url());
+      const page = await openGame(session.browser, source.url(), source.options);
       try {
         await loadThroughChooser(page, path);
         await page.waitForFunction(() => document.querySelector('[data-name="L39"]').textContent === 'Züge 37');
@@ -184,6 +210,7 @@ for (const source of sources) {
       const game = writeGame(session.folder, 'to-save.zbd', exampleGame);
       const downloads = tempFolder();
       const page = await openGame(session.browser, source.url(), {
+        ...source.options,
         beforeLoad: () => {
           delete Window.prototype.showSaveFilePicker;
           delete window.showSaveFilePicker;

@@ -428,6 +428,10 @@ export async function loadThroughChooser(page, path, activate = (button) => butt
   } else {
     await chooser.accept([path]);
   }
+  // The program has taken the file (or the cancel) in once it waits again, or shows a box: a
+  // label that reads the same before and after (a fresh game's "Züge 0") cannot tell.
+  await page.waitForFunction(
+      () => ZellbildView.idle() || document.querySelector('dialog[open]') !== null, { timeout: 20000 });
 }
 
 // The open message box: its title, text and whether it shows the stop icon.
