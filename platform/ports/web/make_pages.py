@@ -55,7 +55,9 @@ def ascii_script(code):
 def packed_block(block_id, data):
     # mtime=0: the same input gives the same page.
     packed = base64.b64encode(gzip.compress(data, compresslevel=9, mtime=0)).decode("ascii")
-    return f'<script type="application/octet-stream" id="{block_id}" data-zb-program>{packed}</script>'
+    return (
+        f'<script type="application/octet-stream" id="{block_id}" data-zb-program>{packed}</script>'
+    )
 
 
 # Starts the single file's program once the first frame is on the screen: unpacks its blocks,
