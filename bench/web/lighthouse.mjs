@@ -14,7 +14,7 @@ import {createServer} from 'node:http';
 import {extname, join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
-import {median} from '../figures.mjs';
+import {median, spread} from '../figures.mjs';
 
 const folder = resolve(process.argv[2] || 'build/web/site');
 const runs = Number(process.argv[3] || 5);
@@ -124,12 +124,7 @@ try {
 }
 const loadAfter = load();
 
-// The median and, in brackets, the smallest and largest value, each as format writes it.
-function spread(values, format) {
-  return `${format(median(values))} (${format(Math.min(...values))}-${format(Math.max(...values))})`;
-}
 const seconds = (ms) => (ms / 1000).toFixed(2);
-const whole = (value) => value.toFixed(0);
 
 const { version } = JSON.parse(readFileSync(new URL('./node_modules/lighthouse/package.json', import.meta.url)));
 console.log(`Lighthouse ${version}, mobile defaults (slow 4G, 4x CPU slowdown), ${
@@ -139,19 +134,19 @@ console.log(`  frame: ${frame.how}`);
 for (const variant of variants) {
   const { scores, metrics } = variant;
   console.log(`  ${variant.name} (${variant.url})`);
-  console.log(`    Performance      ${spread(scores.performance, whole)}`);
+  console.log(`    Performance      ${spread(scores.performance)}`);
   console.log(`    LCP              ${spread(metrics['largest-contentful-paint'], seconds)} s (goal <= 1.5 s)`);
-  console.log(`    TBT              ${spread(metrics['total-blocking-time'], whole)} ms (goal <= 100 ms)`);
+  console.log(`    TBT              ${spread(metrics['total-blocking-time'])} ms (goal <= 100 ms)`);
   console.log(`    CLS              ${spread(metrics['cumulative-layout-shift'], (value) => value.toFixed(3))}`);
   for (const [id, values] of Object.entries(scores)) {
-    if (id !== 'performance') console.log(`    ${id.padEnd(16)} ${spread(values, whole)}`);
+    if (id !== 'performance') console.log(`    ${id.padEnd(16)} ${spread(values)}`);
   }
 }
 const [pageTbt, frameTbt] = variants.map((variant) => median(variant.metrics['total-blocking-time']));
 console.log(`  TBT(page) / TBT(frame): ${
     frameTbt > 0 ? (pageTbt / frameTbt).toFixed(1) :
-                   `none (the frame's median TBT is 0 ms, the page's ${whole(pageTbt)} ms)`}`);
-console.log(`  benchmarkIndex   ${spread(benchmarkIndex, whole)} (this machine's speed as Lighthouse measures it)`);
+                   `none (the frame's median TBT is 0 ms, the page's ${pageTbt.toFixed(0)} ms)`}`);
+console.log(`  benchmarkIndex   ${spread(benchmarkIndex)} (this machine's speed as Lighthouse measures it)`);
 console.log(`  load average after: ${loadAfter}`);
 for (const variant of variants) {
   const { failed } = variant;
