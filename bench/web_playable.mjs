@@ -67,7 +67,8 @@ function boardBox() {
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// One load of the page: presses the cell until a frame shows it filled and returns that frame.
+// One load of the page: presses the cell until a frame shows it filled; returns when that frame,
+// the first board and the press that filled it came, and the number of presses.
 // A press that reached the board waits in the program's queue, so the next press comes only
 // once the program has handled it (and waits for more) without filling the cell: two presses
 // in the queue would fill the cell and empty it again.
