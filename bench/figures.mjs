@@ -6,3 +6,8 @@ export function median(values) {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
+
+// The median and, in brackets, the smallest and largest sample, each as format writes it.
+export function spread(values, format = (value) => value.toFixed(0)) {
+  return `${format(median(values))} (${format(Math.min(...values))}-${format(Math.max(...values))})`;
+}
