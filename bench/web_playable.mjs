@@ -99,7 +99,7 @@ async function timeToPlayable(browser, url) {
         const watched = window.zellbildPlayable;
         if (watched.presses.length < n) return false;
         if (!watched.presses[n - 1].onBoard) return 'lost';
-        return ZellbildPage.idle() && watched.frames.map((frame) => frame.colour);
+        return ZellbildView.idle() && watched.frames.map((frame) => frame.colour);
       }, {}, presses);
       const frames = await outcome.jsonValue();
       if (frames === 'lost') continue;
