@@ -308,7 +308,11 @@ describe('the site as an installable app', () => {
         site.folder = step.page;
         await page.close();
         page = await openGame(context, site.url);
-        assert.equal(await page.$eval('script[src]', (element) => element.getAttribute('src')), script, step.name);
+        // The program that plays is the page's own version's: its script is the one fetched.
+        const fetched = await page.evaluate(
+            () => performance.getEntriesByType('resource').map((entry) => entry.name.split('/').pop()));
+        assert.ok(fetched.includes(script), step.name);
+        assert.ok(!fetched.includes(programOf(step.rest).script), step.name);
         assert.deepEqual(page.zellbildErrors, [], step.name);
       } finally {
         await context.close();
