@@ -60,59 +60,25 @@ def packed_block(block_id, data):
     )
 
 
-# Starts the single file's program once the first frame is on the screen: unpacks its blocks,
-# the WebAssembly to compile and the program's script to run (web_page_start.js).
+# Starts the single file's program once the first frame is on the screen, from its blocks: the
+# base64 text of the gzip-compressed script and WebAssembly, which the program's worker unpacks
+# (web_page_start.js).
 SINGLE_FILE_LOADER = """zellbildAfterFirstFrame(function () {
-  if (window.zellbildStartFailed) return;  // the page said why
-  if (typeof DecompressionStream !== 'function') {
-    window.zellbildCannotStart('Zellbild kann in diesem Browser nicht starten: Er entpackt keine ' +
-      'gzip-Daten (DecompressionStream). Bitte \\u00f6ffnen Sie die Seite in einem aktuellen Browser.');
-    return;
-  }
-  const damaged = 'Zellbild konnte nicht starten: Die Seite ist besch\\u00e4digt. ' +
-    'Bitte laden Sie sie neu herunter.';
-  function unpacked(id) {
+  function packed(id) {
     const block = document.getElementById(id);
     const text = block.textContent;
     block.remove();
-    let bytes;
-    if (typeof Uint8Array.fromBase64 === 'function') {
-      bytes = Uint8Array.fromBase64(text);
-    } else {
-      const binary = atob(text);
-      bytes = new Uint8Array(binary.length);
-      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    }
-    return new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
+    return { packed: text };
   }
-  const wasm = unpacked('zb-wasm');
-  const module = typeof WebAssembly.compileStreaming === 'function'
-    ? WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }))
-    : new Response(wasm).arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
-  const code = new Response(unpacked('zb-script')).text().catch(function () { throw damaged; });
-  zellbildStartProgram(code, module);
+  zellbildStartProgram({ script: packed('zb-script'), wasm: packed('zb-wasm') });
 });"""
 
 
 # Starts the site's program once the first frame is on the screen: its script and WebAssembly,
-# named by their contents, fetched from the server (or the service worker's cache).
+# named by their contents, fetched from the server (or the service worker's cache) by the program's
+# worker.
 SITE_LOADER = """zellbildAfterFirstFrame(function () {
-  if (window.zellbildStartFailed) return;  // the page said why
-  function fetched(name) {
-    return fetch(name).then(function (response) {
-      if (!response.ok) throw new Error(response.status);
-      return response;
-    }).catch(function () {
-      throw 'Zellbild konnte nicht starten: Ein Teil der Seite (' + name + ') fehlt auf dem Server.';
-    });
-  }
-  const code = fetched(@SCRIPT_NAME@).then(function (response) { return response.text(); });
-  const module = fetched(@WASM_NAME@).then(function (response) {
-    return typeof WebAssembly.compileStreaming === 'function'
-      ? WebAssembly.compileStreaming(response)
-      : response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
-  });
-  zellbildStartProgram(code, module);
+  zellbildStartProgram({ script: { url: @SCRIPT_NAME@ }, wasm: { url: @WASM_NAME@ } });
 });"""
 
 

@@ -328,8 +328,8 @@ function zellbildView() {
     elements.set(id, client);
     window.addEventListener('keydown', onKeyDown, true);
     window.addEventListener('pointerdown', onPointerDown, true);
+    // Laid out once shown: the window stays hidden until then.
     window.addEventListener('resize', layout);
-    layout();
   }
 
   function addCursorKey(key, shift, withCursorOnly, everywhere) {

@@ -1,75 +1,163 @@
 // Starts the program, zellbild.js with its WebAssembly, once the page has shown its first frame:
 // in a dedicated worker, so that the page's main thread stays free for input and the page's own
-// work while the program starts and runs; where the browser cannot run it in a worker (no
-// worker, or no canvas or fonts in one), on the main thread as one script of the page.
+// work while the program loads, compiles, starts and runs; where the browser cannot run it in a
+// worker (no worker, or no canvas or fonts in one), on the main thread as one script of the page.
 //
-// `code` gives the program's script as text and `module` its compiled WebAssembly, both
-// promises that fail with the notice to show: the single file unpacks them from its own bytes,
-// the site fetches them. A worker made from the text (a Blob) and the module handed to it work
-// from the disk as from a server.
-function zellbildStartProgram(code, module) {
+// Where the program comes from (`source`): { script, wasm }, each { url } of the site's file or
+// { packed } for the single file's base64 text of its gzip-compressed bytes. The worker is made
+// from a small script of its own (a Blob), loads and compiles both itself and runs the program's
+// script, which works from the disk as from a server.
+
+// The program's script as text and its compiled WebAssembly, both promises that fail with the
+// notice to show. Runs in the worker and, for a browser without one that can draw, on the page: it
+// refers to nothing outside itself.
+function zellbildLoadProgram(source) {
+  'use strict';
+
+  function missing(url) {
+    return 'Zellbild konnte nicht starten: Ein Teil der Seite (' + url.split('/').pop() + ') fehlt auf dem Server.';
+  }
+  const damaged = 'Zellbild konnte nicht starten: Die Seite ist besch\u00e4digt. Bitte laden Sie sie neu herunter.';
+
+  function fetched(url) {
+    return fetch(url).then(
+        function(response) {
+          if (!response.ok) throw missing(url);
+          return response;
+        },
+        function() { throw missing(url); });
+  }
+
+  // The single file's bytes: base64 of gzip, unpacked by the browser's own gzip decoder.
+  function unpacked(packed) {
+    if (typeof DecompressionStream !== 'function') {
+      throw 'Zellbild kann in diesem Browser nicht starten: Er entpackt keine gzip-Daten (DecompressionStream). ' +
+          'Bitte \u00f6ffnen Sie die Seite in einem aktuellen Browser.';
+    }
+    let bytes;
+    if (typeof Uint8Array.fromBase64 === 'function') {
+      bytes = Uint8Array.fromBase64(packed);
+    } else {
+      const binary = atob(packed);
+      bytes = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    }
+    return new Response(new Response(bytes).body.pipeThrough(new DecompressionStream('gzip')));
+  }
+
+  function response(part) {
+    if (part.url) return fetched(part.url);
+    return new Promise(function(resolve) { resolve(unpacked(part.packed)); });
+  }
+
+  const code =
+      response(source.script).then(function(script) { return script.text().catch(function() { throw damaged; }); });
+  // Compiled on the browser's compiler threads as the bytes come in.
+  const module = response(source.wasm).then(function(wasm) {
+    if (typeof WebAssembly.compileStreaming === 'function') {
+      const streamed = new Response(wasm.body, { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.compileStreaming(streamed);
+    }
+    return wasm.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
+  });
+  return { code: code, module: module };
+}
+
+// The script the program's worker starts with. It answers the page's message 'start' (where the
+// program comes from and the shipped fonts' bytes): 'unable' where the worker cannot draw text
+// (then the page runs the program itself), 'failed' with a notice where the program cannot be
+// loaded, otherwise it runs the program's script, which takes over its messages
+// (web_program.js); messages that come before are kept for it.
+function zellbildWorkerStart(loadProgram) {
+  'use strict';
+  self.zellbildEarlyMessages = [];
+  self.onmessage = function(event) {
+    const message = event.data;
+    if (message.type !== 'start') {
+      self.zellbildEarlyMessages.push(message);
+      return;
+    }
+    const able = typeof OffscreenCanvas === 'function' && typeof FontFace === 'function' && !!self.fonts &&
+        !!new OffscreenCanvas(1, 1).getContext('2d');
+    if (!able) {
+      self.postMessage({ type: 'unable' });
+      return;
+    }
+    const program = loadProgram(message.source);
+    const failed = function(notice) { self.postMessage({ type: 'failed', notice: String(notice) }); };
+    program.module.catch(failed);
+    program.code.then(function(code) {
+      self.zellbildProgramStart = { module: program.module, fonts: message.fonts };
+      self.postMessage({ type: 'ready' });
+      importScripts(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+    }, failed);
+  };
+}
+
+function zellbildStartProgram(source) {
   'use strict';
 
   if (window.zellbildStartFailed) return;  // the page has said why already
 
-  function onMainThread(text, compiled) {
-    window.zellbildProgramStart = { module: compiled };
-    const script = document.createElement('script');
-    script.textContent = text;
-    document.body.appendChild(script);
-  }
-
-  function inWorker(text, compiled) {
-    let worker;
-    try {
-      worker = new Worker(URL.createObjectURL(new Blob([text], { type: 'text/javascript' })));
-    } catch (error) {
-      return onMainThread(text, compiled);
-    }
-    let ready = false;
-    const giveUp = function() {
-      worker.terminate();
-      onMainThread(text, compiled);
-    };
-    worker.onmessage = function(event) {
-      const message = event.data;
-      if (message.type === 'ready') {
-        ready = true;
-      } else if (message.type === 'unable') {
-        giveUp();
-      } else {
-        ZellbildView.receive(message);
-      }
-    };
-    worker.onerror = function(event) {
-      event.preventDefault();
-      // A worker that could not even run the program's script leaves it to the main thread.
-      if (!ready) return giveUp();
+  function cannotStart(notice) {
+    if (typeof notice === 'string') {
+      window.zellbildCannotStart(notice);
+    } else {
       ZellbildView.programAborted();
-    };
-    ZellbildView.connect(function(message) { worker.postMessage(message); });
-    // Copies of the fonts' bytes: the page keeps its own.
-    const fonts = (window.zellbildFontData ||
-                   []).map(function(face) { return { weight: face.weight, bytes: face.bytes.slice() }; });
-    worker.postMessage({ type: 'start', module: compiled, fonts: fonts });
+    }
   }
 
-  Promise.all([code, module])
-      .then(
-          function(parts) {
-            if (typeof Worker === 'function' && typeof OffscreenCanvas === 'function') {
-              inWorker(parts[0], parts[1]);
-            } else {
-              onMainThread(parts[0], parts[1]);
-            }
-          },
-          function(notice) {
-            if (typeof notice === 'string') {
-              window.zellbildCannotStart(notice);
-            } else {
-              ZellbildView.programAborted();
-            }
-          });
+  function onMainThread() {
+    const program = zellbildLoadProgram(source);
+    window.zellbildProgramStart = { module: program.module };
+    program.module.catch(cannotStart);
+    program.code.then(function(text) {
+      const script = document.createElement('script');
+      script.textContent = text;
+      document.body.appendChild(script);
+    }, cannotStart);
+  }
+
+  if (typeof Worker !== 'function') return onMainThread();
+  let worker;
+  try {
+    const starter = '(' + zellbildWorkerStart + ')(' + zellbildLoadProgram + ');';
+    worker = new Worker(URL.createObjectURL(new Blob([starter], { type: 'text/javascript' })));
+  } catch (error) {
+    return onMainThread();
+  }
+  let ready = false;
+  const giveUp = function() {
+    worker.terminate();
+    onMainThread();
+  };
+  worker.onmessage = function(event) {
+    const message = event.data;
+    if (message.type === 'ready') {
+      ready = true;
+    } else if (message.type === 'unable') {
+      giveUp();
+    } else if (message.type === 'failed') {
+      worker.terminate();
+      cannotStart(message.notice);
+    } else {
+      ZellbildView.receive(message);
+    }
+  };
+  worker.onerror = function(event) {
+    event.preventDefault();
+    // A worker that could not even run its start leaves the program to the main thread.
+    if (!ready) return giveUp();
+    ZellbildView.programAborted();
+  };
+  ZellbildView.connect(function(message) { worker.postMessage(message); });
+  // A worker made from a Blob resolves no address of the page's own: the site's files go by their
+  // whole address. The fonts' bytes are copies: the page keeps its own.
+  const whole = function(part) { return part.url ? { url: new URL(part.url, document.baseURI).href } : part; };
+  const fonts = (window.zellbildFontData ||
+                 []).map(function(face) { return { weight: face.weight, bytes: face.bytes.slice() }; });
+  worker.postMessage(
+      { type: 'start', source: { script: whole(source.script), wasm: whole(source.wasm) }, fonts: fonts });
 }
 
 // Runs `load` once the page's first frame is on the screen, so the program's script and

@@ -397,8 +397,9 @@ function zellbildProgramSide(font, send) {
 }
 
 // The program's side, in the worker that runs the program or on the page's main thread (where
-// the page's side, ZellbildView, is a call away). The worker starts with the page's message
-// 'start': the compiled WebAssembly and the shipped fonts' bytes.
+// the page's side, ZellbildView, is a call away). Either way the page's start (web_page_start.js)
+// left zellbildProgramStart: the compiled WebAssembly (a promise) and, in a worker, the shipped
+// fonts' bytes.
 const ZellbildPage = (function() {
   'use strict';
   const font = zellbildFont();
@@ -407,36 +408,21 @@ const ZellbildPage = (function() {
     ZellbildView.connect(side.receive);
     return side;
   }
-  return zellbildProgramSide(font, function(message, transfer) { self.postMessage(message, transfer); });
+  const side = zellbildProgramSide(font, function(message, transfer) { self.postMessage(message, transfer); });
+  self.onmessage = function(event) { side.receive(event.data); };
+  self.zellbildEarlyMessages.forEach(side.receive);
+  self.zellbildEarlyMessages = [];
+  return side;
 })();
 
 (function() {
 'use strict';
 const inWorker = typeof document === 'undefined';
-let started = null;  // resolves with the page's start message
-const start = new Promise(function(resolve) { started = resolve; });
+const start = self.zellbildProgramStart;
 
-if (inWorker) {
-  self.onmessage = function(event) {
-    const message = event.data;
-    if (message.type !== 'start') {
-      ZellbildPage.receive(message);
-      return;
-    }
-    // The program draws its text with the shipped fonts on a canvas of the worker's own: a
-    // browser without either in workers runs the program on the page's main thread instead.
-    const able = typeof OffscreenCanvas === 'function' && typeof FontFace === 'function' && !!self.fonts &&
-        !!new OffscreenCanvas(1, 1).getContext('2d');
-    self.postMessage({ type: able ? 'ready' : 'unable' });
-    if (able) started(message);
-  };
-} else {
-  started(window.zellbildProgramStart);
-}
-
-// The WebAssembly comes compiled from the page, from the disk or the server as the page has it.
+// The WebAssembly comes compiled, from the disk or the server as the page has it.
 Module['instantiateWasm'] = function(imports, receive) {
-  start.then(function(message) { return message.module; })
+  start.module
       .then(function(module) {
         return WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); });
       })
@@ -452,16 +438,13 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
   FS.mkdirTree(ZellbildPage.openedFolder);
   addRunDependency('zellbild-fonts');
   const done = function() { removeRunDependency('zellbild-fonts'); };
-  start
-      .then(function(message) {
-        if (!inWorker) return window.zellbildLoadFonts && window.zellbildLoadFonts();
-        return Promise.all(message.fonts.map(function(face) {
-          const loaded = new FontFace(zellbildFont().familyName, face.bytes, { weight: face.weight });
-          self.fonts.add(loaded);
-          return loaded.load();
-        }));
-      })
-      .then(done, done);
+  const fonts = inWorker ? Promise.all(start.fonts.map(function(face) {
+    const loaded = new FontFace(zellbildFont().familyName, face.bytes, { weight: face.weight });
+    self.fonts.add(loaded);
+    return loaded.load();
+  })) :
+                           window.zellbildLoadFonts && window.zellbildLoadFonts();
+  Promise.resolve(fonts).then(done, done);
 }]);
 
 Module['onAbort'] = function() { ZellbildPage.aborted(); };
