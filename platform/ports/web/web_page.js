@@ -117,18 +117,53 @@ function zellbildView() {
     forgetRequest: function(id) { dialogs.forget(id); }
   };
 
+  // The batches not yet carried out in whole: { message, next: the index of the next command }.
+  const pending = [];
+  let pumping = false;
+  // A batch is carried out in slices of about this long, each a task of its own, so that the
+  // largest (the making of the window) never holds the page for long.
+  const SLICE_MS = 8;
+  const later = new MessageChannel();
+  later.port1.onmessage = function() { pump(); };
+
   function receive(message) {
     if (message.type === 'aborted') {
       programAborted();
       return;
     }
     if (message.type !== 'batch') return;
-    applying = true;
+    pending.push({ message: message, next: 0 });
+    if (!pumping) pump();
+  }
+
+  function pump() {
+    pumping = true;
+    let goesOn = false;
+    const until = performance.now() + SLICE_MS;
     try {
-      message.commands.forEach(function(call) { COMMANDS[call[0]].apply(null, call.slice(1)); });
+      while (pending.length > 0 && !goesOn) {
+        const batch = pending[0];
+        const commands = batch.message.commands;
+        applying = true;
+        while (batch.next < commands.length && !goesOn) {
+          const call = commands[batch.next++];
+          COMMANDS[call[0]].apply(null, call.slice(1));
+          goesOn = performance.now() >= until;
+        }
+        applying = false;
+        if (batch.next === commands.length) {
+          pending.shift();
+          finishBatch(batch.message);
+        }
+      }
     } finally {
       applying = false;
+      pumping = goesOn && pending.length > 0;
+      if (pumping) later.port2.postMessage(0);
     }
+  }
+
+  function finishBatch(message) {
     program.applied = message.number;
     program.popped = message.popped;
     program.idle = message.idle;
@@ -528,11 +563,13 @@ function zellbildView() {
   function showWindow(id, focusId) {
     const notice = document.getElementById('zb-notice');
     if (notice) notice.hidden = true;
+    // The elements in their tab order before the window is measured, and the focus given without
+    // scrolling (the page does not scroll), so the window is laid out once.
+    settleTabOrder();
     page.window.style.visibility = '';
     layout();
-    settleTabOrder();
     const first = elements.get(focusId);
-    if (first) first.focus();
+    if (first) first.focus({ preventScroll: true });
   }
 
   function destroyWindow(id, ended) {
@@ -623,7 +660,9 @@ function zellbildView() {
     receive: receive,
     // Whether the program has handled everything and waits in its loop for the next event, with
     // no box or chooser open: what a test waits for before it checks that nothing followed.
-    idle: function() { return program.idle && program.popped === sentEvents && modal.count === 0; },
+    idle: function() {
+      return program.idle && program.popped === sentEvents && pending.length === 0 && modal.count === 0;
+    },
     showNotice: showNotice,
     programAborted: programAborted
   };
