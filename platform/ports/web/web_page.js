@@ -148,7 +148,8 @@ function zellbildView() {
         while (batch.next < commands.length && !goesOn) {
           const call = commands[batch.next++];
           COMMANDS[call[0]].apply(null, call.slice(1));
-          goesOn = performance.now() >= until;
+          // What follows the window's first layout waits for a task of its own.
+          goesOn = performance.now() >= until || call[0] === 'showWindow';
         }
         applying = false;
         if (batch.next === commands.length) {
@@ -264,11 +265,12 @@ function zellbildView() {
     return id;
   }
 
-  // Gives the focus to a component (a paint box: its grid), or to none for -1.
+  // Gives the focus to a component (a paint box: its grid), or to none for -1. The page does not
+  // scroll, so the focus moves without scrolling, which also spares the browser a layout.
   function focusComponent(id) {
     const target = boardGrid.gridElement(id) || elements.get(id);
     if (target && target !== page.client) {
-      target.focus();
+      target.focus({ preventScroll: true });
     } else if (document.activeElement && document.activeElement.blur) {
       document.activeElement.blur();
     }
@@ -560,16 +562,14 @@ function zellbildView() {
     }
   }
 
-  function showWindow(id, focusId) {
+  function showWindow(id) {
     const notice = document.getElementById('zb-notice');
     if (notice) notice.hidden = true;
-    // The elements in their tab order before the window is measured, and the focus given without
-    // scrolling (the page does not scroll), so the window is laid out once.
+    // The elements in their tab order before the window is measured, so it is laid out once; the
+    // program gives the first focus after this.
     settleTabOrder();
     page.window.style.visibility = '';
     layout();
-    const first = elements.get(focusId);
-    if (first) first.focus({ preventScroll: true });
   }
 
   function destroyWindow(id, ended) {
@@ -643,9 +643,9 @@ function zellbildView() {
   }
 
   // The program's window shown: the page lays it out and tells the program the scale of its paint
-  // boxes; the focus goes where the program says.
-  function windowShown(id, focusId) {
-    showWindow(id, focusId);
+  // boxes.
+  function windowShown(id) {
+    showWindow(id);
     sendToProgram({ type: 'shown', scale: paintScale });
   }
 

@@ -127,7 +127,8 @@ function zellbildProgramSide(font, send) {
   // The program's window is made and laid out on the page; the wait ends with the scale the page
   // shows its paint boxes at, so the first board is drawn at the screen's pixels at once.
   function showWindow(id, focusId) {
-    command('showWindow', id, focusId);
+    command('showWindow', id);
+    if (focusId >= 0) focusComponent(focusId);
     const laidOut = new Promise(function(resolve) { shown = resolve; });
     flush(false);
     return laidOut;
