@@ -292,6 +292,7 @@ describe('the site as an installable app', () => {
         assert.equal(await page.evaluate((cache) => caches.delete(cache), name), true, step.name);
 
         site.folder = half;
+        site.requested.length = 0;
         await page.reload();
         // The page asks for its own version's script, which this server lacks, and says so; no
         // script of the other version runs.
@@ -308,11 +309,9 @@ describe('the site as an installable app', () => {
         site.folder = step.page;
         await page.close();
         page = await openGame(context, site.url);
-        // The program that plays is the page's own version's: its script is the one fetched.
-        const fetched = await page.evaluate(
-            () => performance.getEntriesByType('resource').map((entry) => entry.name.split('/').pop()));
-        assert.ok(fetched.includes(script), step.name);
-        assert.ok(!fetched.includes(programOf(step.rest).script), step.name);
+        // The program that plays is the page's own version's: its script is the one asked for.
+        assert.ok(site.requested.includes(script), step.name);
+        assert.ok(!site.requested.includes(programOf(step.rest).script), step.name);
         assert.deepEqual(page.zellbildErrors, [], step.name);
       } finally {
         await context.close();
