@@ -309,9 +309,11 @@ describe('the site as an installable app', () => {
         site.folder = step.page;
         await page.close();
         page = await openGame(context, site.url);
-        // The program that plays is the page's own version's: its script is the one asked for.
-        assert.ok(site.requested.includes(script), step.name);
-        assert.ok(!site.requested.includes(programOf(step.rest).script), step.name);
+        // The program that plays is the page's own version's: its script is the one the page asked
+        // for (its service worker refills its own cache meanwhile).
+        const asked = site.requested.filter((request) => !request.byServiceWorker).map((request) => request.name);
+        assert.ok(asked.includes(script), step.name);
+        assert.ok(!asked.includes(programOf(step.rest).script), step.name);
         assert.deepEqual(page.zellbildErrors, [], step.name);
       } finally {
         await context.close();

@@ -141,13 +141,14 @@ const contentTypes = {
 
 // Serves the split page on the loopback interface only. The folder served may change (site.folder)
 // and the server may stop and start again on the same port, the same origin for the browser.
-// The names asked for are kept in order (site.requested).
+// What is asked for is kept in order (site.requested: { name, byServiceWorker }).
 export async function serveSite(folder) {
   const site = { folder, url: '', requested: [] };
   const server = createServer((request, response) => {
     const name =
         decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') || 'index.html';
-    site.requested.push(name);
+    // The service worker's own fetches for its cache name it as their referrer.
+    site.requested.push({ name, byServiceWorker: /\/service-worker\.js$/.test(request.headers.referer || '') });
     const path = join(site.folder, name);
     if (name.includes('..') || !existsSync(path)) {
       response.writeHead(404).end();
