@@ -10,11 +10,18 @@ linked program (zellbild.js and zellbild.wasm):
                       zellbild.webmanifest with its icons in icons/, and service-worker.js, which
                       keeps these files in a cache named by the version and their contents
 
+Both pages open with their first frame: the window as plain HTML, made from the window's design
+that the program wrote down (app/window_design.cpp), with the scripts that arrange it for the
+screen inside the page's head. The program itself is asked for only once that frame has been
+painted; every script whose one job is to load or start it carries data-zb-program, so the page
+without them is the frame alone.
+
 The fonts' licence notice goes into both pages as a comment and beside them as
 site/LICENSE-fonts.txt.
 
 usage: make_pages.py --template page.html.in --fonts REGULAR.woff BOLD.woff
-                     --font-licence LICENCE.txt --program zellbild.js zellbild.wasm
+                     --font-licence LICENCE.txt --frame WINDOW.json --frame-scripts SCRIPT.js...
+                     --program zellbild.js zellbild.wasm
                      --manifest MANIFEST.json --service-worker WORKER.js --icons ICON.png...
                      --version VERSION --out OUT
        make_pages.py @ARGUMENTS_FILE [option...]   (one argument a line; later options win)
@@ -23,14 +30,16 @@ import argparse
 import base64
 import gzip
 import hashlib
+import html
 import json
 import os
 import sys
 
 
-def inline_script(code):
+def inline_script(code, program=False):
     # A script inside the page ends at the first "</script", whatever quotes surround it.
-    return "<script>\n" + code.replace("</script", "<\\/script") + "\n</script>"
+    mark = " data-zb-program" if program else ""
+    return f"<script{mark}>\n" + code.replace("</script", "<\\/script") + "\n</script>"
 
 
 def ascii_script(code):
@@ -51,11 +60,25 @@ def ascii_script(code):
 def packed_block(block_id, data):
     # mtime=0: the same input gives the same page.
     packed = base64.b64encode(gzip.compress(data, compresslevel=9, mtime=0)).decode("ascii")
-    return f'<script type="application/octet-stream" id="{block_id}">{packed}</script>'
+    return (
+        f'<script type="application/octet-stream" id="{block_id}" data-zb-program>{packed}</script>'
+    )
 
+
+# Runs a loader once the page's first frame is on the screen: after the next frame's paint
+# (requestAnimationFrame, then a task), so that neither the program's download nor its compile
+# holds back the frame. A page out of sight paints no frames and starts at once.
+AFTER_FIRST_FRAME = """function afterFirstFrame(start) {
+    if (document.visibilityState === 'hidden' || typeof requestAnimationFrame !== 'function') {
+      setTimeout(start, 0);
+    } else {
+      requestAnimationFrame(function () { setTimeout(start, 0); });
+    }
+  }"""
 
 # Unpacks the blocks of the single file: the WebAssembly to compile, the program's script to run.
-SINGLE_FILE_LOADER = """(function () {
+SINGLE_FILE_LOADER = (
+    """(function () {
   const Module = window.Module = window.Module || {};
   if (typeof WebAssembly !== 'object' || Module.instantiateWasm) return;  // the page said why
   if (typeof DecompressionStream !== 'function') {
@@ -63,50 +86,64 @@ SINGLE_FILE_LOADER = """(function () {
       'gzip-Daten (DecompressionStream). Bitte \\u00f6ffnen Sie die Seite in einem aktuellen Browser.');
     return;
   }
+  """
+    + AFTER_FIRST_FRAME
+    + """
   function unpacked(id) {
     const block = document.getElementById(id);
-    const text = block.textContent;
+    const bytes = window.zellbildDecodeBase64(block.textContent);
     block.remove();
-    let bytes;
-    if (typeof Uint8Array.fromBase64 === 'function') {
-      bytes = Uint8Array.fromBase64(text);
-    } else {
-      const binary = atob(text);
-      bytes = new Uint8Array(binary.length);
-      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    }
     return new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
   }
-  const wasm = unpacked('zb-wasm');
-  const compiled = typeof WebAssembly.compileStreaming === 'function'
-    ? WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }))
-    : new Response(wasm).arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
-  compiled.catch(function () {});  // told to onAbort once the runtime asks for it
-  const script = new Response(unpacked('zb-script')).text();
-  if (window.zellbildLoadFonts) window.zellbildLoadFonts();
-  Module.instantiateWasm = function (imports, receive) {
-    compiled.then(function (module) {
-      return WebAssembly.instantiate(module, imports).then(function (instance) {
-        receive(instance, module);
-      });
-    }).catch(function (error) { if (Module.onAbort) Module.onAbort(String(error)); });
-    return {};
-  };
-  script.then(function (code) {
-    const element = document.createElement('script');
-    element.textContent = code;
-    document.body.appendChild(element);
-  }, function () {
-    window.zellbildCannotStart('Zellbild konnte nicht starten: Die Seite ist besch\\u00e4digt. ' +
-      'Bitte laden Sie sie neu herunter.');
+  function start() {
+    const wasm = unpacked('zb-wasm');
+    const compiled = typeof WebAssembly.compileStreaming === 'function'
+      ? WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }))
+      : new Response(wasm).arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+    compiled.catch(function () {});  // told to onAbort once the runtime asks for it
+    const script = new Response(unpacked('zb-script')).text();
+    Module.instantiateWasm = function (imports, receive) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (error) { if (Module.onAbort) Module.onAbort(String(error)); });
+      return {};
+    };
+    script.then(function (code) {
+      const element = document.createElement('script');
+      element.setAttribute('data-zb-program', '');
+      element.textContent = code;
+      document.body.appendChild(element);
+    }, function () {
+      window.zellbildCannotStart('Zellbild konnte nicht starten: Die Seite ist besch\\u00e4digt. ' +
+        'Bitte laden Sie sie neu herunter.');
+    });
+  }
+  afterFirstFrame(start);
+})();"""
+)
+
+# Asks for the site's program (@SCRIPT_NAME@) once the first frame is painted; a script missing
+# on the server is reported by the page (page.html.in).
+SITE_LOADER = (
+    """(function () {
+  """
+    + AFTER_FIRST_FRAME
+    + """
+  afterFirstFrame(function () {
+    const script = document.createElement('script');
+    script.src = '@SCRIPT_NAME@';
+    script.setAttribute('data-zb-program', '');
+    document.body.appendChild(script);
   });
 })();"""
+)
 
 
-# What the site adds to the page's head: the manifest and its icon, and the WebAssembly asked for
-# at once, while the program's script, which would ask for it, still loads.
-SITE_HEAD = """<link rel="preload" href="{wasm}" as="fetch" type="application/wasm" crossorigin>
-<link rel="manifest" href="zellbild.webmanifest">
+# What the site adds to the page's head: the manifest and its icon. (The WebAssembly is asked for
+# by the program's script, after the first frame as the script is.)
+SITE_HEAD = """<link rel="manifest" href="zellbild.webmanifest">
 <link rel="icon" href="icons/zellbild-192.png" sizes="192x192" type="image/png">
 <link rel="apple-touch-icon" href="icons/zellbild-192.png">"""
 
@@ -120,11 +157,116 @@ if ('serviceWorker' in navigator) {
 }"""
 
 
+# The window's parts as the page's first frame shows them: the classes of the frame's own rules in
+# page.html.in (zf-*, never the program's zb-* or data-name, which the program's elements and
+# what reads them go by) and the attribute that names a control for its arrangement.
+FRAME_CLASSES = {
+    "panel": "zf-panel",
+    "label": "zf-label",
+    "button": "zf-button",
+    "memo": "zf-memo",
+    "list": "zf-list",
+    "paintbox": "zf-paintbox",
+}
+FRAME_NAME = "data-frame-name"
+FONT_FAMILY = "'Zellbild Sans'"
+
+
+def html_text(text):
+    """Text for the page's HTML: escaped, and ASCII, other characters as references."""
+    return html.escape(text, quote=True).encode("ascii", "xmlcharrefreplace").decode("ascii")
+
+
+def frame_control(control, children):
+    """One control of the frame with its children inside, placed and coloured as the program's
+    page makes the control's element (web_page.js's createControl)."""
+    bounds = control["bounds"]
+    font = ("bold " if control["bold"] else "") + f"{control['fontPx']}px {FONT_FAMILY}"
+    style = [
+        f"left:{bounds['left']}px",
+        f"top:{bounds['top']}px",
+        f"width:{bounds['width']}px",
+        f"height:{bounds['height']}px",
+        f"font:{font}",
+        f"color:{control['fontColor']}",
+    ]
+    kind = control["kind"]
+    if kind == "paintbox":
+        # Its face, white until the program draws the board on it, as a new surface is.
+        style.append("background:#ffffff")
+    elif kind != "button":  # a button keeps the browser's own face
+        style.append(f"background:{control['color']}")
+    text = ""
+    tag = "div"
+    if kind == "label":
+        tag = "span"
+        style.append(f"line-height:{bounds['height']}px")
+        text = html_text(control["caption"] or "")
+    elif kind == "button":
+        tag = "button"
+        text = html_text(control["caption"] or "")
+    elif kind == "memo":
+        if not control["wordWrap"]:
+            style.append("white-space:pre")
+        if control["border"]:
+            style.append("border:1px solid #767676")  # a textarea's own
+        text = html_text("\n".join(control["lines"] or []))
+    kind_class = FRAME_CLASSES.get(kind, "zf-panel")
+    attributes = (
+        f'class="{kind_class}" {FRAME_NAME}="{html_text(control["name"])}"'
+        f' style="{html_text(";".join(style))}"'
+    )
+    if tag == "button":
+        attributes = 'type="button" ' + attributes
+    return f"<{tag} {attributes}>{text}{''.join(children)}</{tag}>"
+
+
+def frame_markup(window):
+    """The window as plain HTML: its menu bar and client area with every control shown, each
+    inside its parent; the program's hidden controls are left out."""
+
+    def inside(parent):
+        return [
+            frame_control(control, inside(control["name"]))
+            for control in window["controls"]
+            if control["parent"] == parent and control["visible"]
+        ]
+
+    items = "".join(
+        f'<button type="button" class="zf-menu-item">{html_text(item["caption"])}</button>'
+        for item in window["menu"]
+        if item["visible"]
+    )
+    client_style = html_text(
+        f"width:{window['width']}px;height:{window['height']}px;background:{window['color']}"
+    )
+    return (
+        '<div class="zf-window" inert>'
+        f'<div class="zf-menubar">{items}</div>'
+        f'<div class="zf-client" style="{client_style}">{"".join(inside(None))}</div>'
+        "</div>"
+    )
+
+
+def first_frame(window, scripts):
+    """The page's first frame: (the scripts for the head, the frame for the top of the body). The
+    body's part calls the head's to arrange the frame as soon as it is parsed, before the
+    browser paints it."""
+    data = {**window, "controls": [{**c, "lines": None} for c in window["controls"]]}
+    shown = (
+        "zellbildFrame.show(" + json.dumps(data, ensure_ascii=True, separators=(",", ":")) + ");"
+    )
+    head = inline_script(ascii_script("\n".join(read_text(path) for path in scripts)))
+    return head, frame_markup(window) + "\n" + inline_script(shown)
+
+
 def arguments():
     parser = argparse.ArgumentParser(fromfile_prefix_chars="@", description=__doc__.split("\n")[0])
     parser.add_argument("--template", required=True)
     parser.add_argument("--fonts", nargs=2, required=True, metavar=("REGULAR", "BOLD"))
     parser.add_argument("--font-licence", required=True)
+    parser.add_argument("--frame", required=True, metavar="WINDOW_JSON")
+    parser.add_argument("--frame-scripts", nargs="+", required=True, metavar="SCRIPT")
     parser.add_argument("--program", nargs=2, required=True, metavar=("SCRIPT", "WASM"))
     parser.add_argument("--manifest", required=True)
     parser.add_argument("--service-worker", required=True)
@@ -227,6 +369,8 @@ def main():
         page = page.replace(marker, base64.b64encode(read_bytes(path)).decode("ascii"))
     if not page.isascii():
         sys.exit(f"{options.template}: write characters beyond ASCII as entities or escapes")
+    frame_head, frame = first_frame(json.loads(read_text(options.frame)), options.frame_scripts)
+    page = page.replace("@FRAME_SCRIPTS@", frame_head).replace("@FRAME@", frame)
     code = ascii_script(read_text(options.program[0]))
     wasm = read_bytes(options.program[1])
 
@@ -244,15 +388,18 @@ def main():
         + "\n"
         + packed_block("zb-script", code.encode("ascii"))
         + "\n"
-        + inline_script(SINGLE_FILE_LOADER),
+        + inline_script(SINGLE_FILE_LOADER, program=True),
     )
     write(os.path.join(options.out, "zellbild.html"), single.encode("ascii"))
 
     icons = [("icons/" + os.path.basename(path), read_bytes(path)) for path in options.icons]
     program = site_program(code, wasm)
     (script_name, _), (wasm_name, _) = program
-    index = page.replace("@HEAD@", SITE_HEAD.format(wasm=wasm_name)).replace(
-        "@SCRIPT@", f'<script src="{script_name}"></script>\n' + inline_script(SITE_REGISTRATION)
+    index = page.replace("@HEAD@", SITE_HEAD).replace(
+        "@SCRIPT@",
+        inline_script(SITE_LOADER.replace("@SCRIPT_NAME@", script_name), program=True)
+        + "\n"
+        + inline_script(SITE_REGISTRATION),
     )
     files = (
         [("./", index.encode("ascii"))]

@@ -519,6 +519,7 @@ function zellbildPage() {
   function showWindow(id, focusId) {
     const notice = document.getElementById('zb-notice');
     if (notice) notice.hidden = true;
+    if (window.zellbildFrame) window.zellbildFrame.hide();  // the page's first frame (web_page_frame.js)
     page.window.style.visibility = '';
     layout();
     settleTabOrder();

@@ -207,15 +207,23 @@ function zellbildArrangementPlan(design, view) {
   };
 }
 
-// Realises the plans on the page: made by web_page.js, which hands it the window's data for each
-// arrangement.
-function zellbildArrangement() {
+// Realises the plans on the page: made by web_page.js for the program's window, which hands it the
+// window's data for each arrangement, and by web_page_frame.js for the page's first frame, the
+// same window as plain elements of other names. `marks` name them (the program's by default):
+// compact, the html element's class while arranged; window and menuBar, the classes of the window
+// and its menu bar; name, the attribute that carries a control's name; sheet, the id of the style
+// sheet of positions.
+function zellbildArrangement(marks) {
   'use strict';
 
+  const names = Object.assign(
+      { compact: 'zb-compact', window: 'zb-window', menuBar: 'zb-menubar', name: 'data-name', sheet: 'zb-arrangement' },
+      marks);
   let sheet = null;
 
   function selector(name) {
-    return '.zb-compact .zb-window [data-name="' + (window.CSS && CSS.escape ? CSS.escape(name) : name) + '"]';
+    return '.' + names.compact + ' .' + names.window + ' [' + names.name + '="' +
+        (window.CSS && CSS.escape ? CSS.escape(name) : name) + '"]';
   }
 
   function rule(name, box, extra) {
@@ -230,10 +238,10 @@ function zellbildArrangement() {
   // arrangement away. Returns the board's scale when arranged, 0 when the window shows as designed.
   function arrange(design, view) {
     const plan = zellbildArrangementPlan(design, view);
-    document.documentElement.classList.toggle('zb-compact', plan !== null);
+    document.documentElement.classList.toggle(names.compact, plan !== null);
     if (!sheet) {
       sheet = document.createElement('style');
-      sheet.id = 'zb-arrangement';
+      sheet.id = names.sheet;
       document.head.appendChild(sheet);
     }
     if (plan === null) {
@@ -249,8 +257,8 @@ function zellbildArrangement() {
     if (plan.menuBar) {
       const bar = plan.menuBar;
       rules.push(
-          '.zb-compact .zb-menubar{left:' + bar.left + 'px;top:' + bar.top + 'px;width:' + bar.width +
-          'px;height:' + bar.height + 'px}');
+          '.' + names.compact + ' .' + names.menuBar + '{left:' + bar.left + 'px;top:' + bar.top +
+          'px;width:' + bar.width + 'px;height:' + bar.height + 'px}');
     }
     rules.push(rule(plan.board.name, plan.board.box));
     sheet.textContent = rules.join('\n');
@@ -258,7 +266,7 @@ function zellbildArrangement() {
   }
 
   function dismantle() {
-    document.documentElement.classList.remove('zb-compact');
+    document.documentElement.classList.remove(names.compact);
     if (sheet) sheet.textContent = '';
   }
 
