@@ -233,7 +233,8 @@ def frame_markup(window):
         ]
 
     items = "".join(
-        f'<button type="button" class="zf-menu-item">{html_text(item["caption"])}</button>'
+        f'<button type="button" class="zf-menu-item" {FRAME_NAME}="{html_text(item["name"])}">'
+        f'{html_text(item["caption"])}</button>'
         for item in window["menu"]
         if item["visible"]
     )

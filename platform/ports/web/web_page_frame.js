@@ -29,14 +29,13 @@ window.zellbildFrame = (function() {
   function element(name) { return root.querySelector('[' + NAME + '="' + name + '"]'); }
 
   // What only the page's fonts can tell: a label's size to its caption (an empty caption measures
-  // as one space, as the program's labels do) and the rules text's line height. Until the fonts
-  // are in, a label sizes itself to its caption in whatever face shows.
+  // as one space, as the program's labels do). Until the fonts are in, a label sizes itself to its
+  // caption in whatever face shows. (The rules text keeps the line height of its font, as the
+  // program's does where it is not arranged: the element's font resets the one it was given.)
   function sizeText(fontsReady) {
     design.controls.forEach(function(control) {
       const shown = element(control.name);
-      if (!shown) return;
-      if (control.kind === 'memo') shown.style.lineHeight = lineHeight(control.fontPx) + 'px';
-      if (control.kind !== 'label' || !control.autoSize) return;
+      if (!shown || control.kind !== 'label' || !control.autoSize) return;
       const height = lineHeight(control.fontPx);
       control.box.height = control.bounds.height = height;
       shown.style.height = shown.style.lineHeight = height + 'px';
