@@ -6,11 +6,13 @@
 //
 // The build runs it and make_pages.py turns the data into the frame's HTML; the page measures
 // what only its own fonts can tell (a label's size to its caption, a line's height).
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/json_text.h"
 #include "platform/forms/forms.h"
@@ -61,17 +63,36 @@ std::string alignOf(forms::TAlign align) {
     return "none";
 }
 
-std::string jsonLines(const std::vector<std::string>& lines) {
+// A JSON object written field by field, each value already JSON.
+class JsonObject {
+  public:
+    JsonObject& field(const char* name, const std::string& json) {
+        text_ += (text_.empty() ? "{\"" : ",\"") + std::string(name) + "\":" + json;
+        return *this;
+    }
+    JsonObject& field(const char* name, int number) { return field(name, std::to_string(number)); }
+    JsonObject& flag(const char* name, bool value) { return field(name, value ? "true" : "false"); }
+    std::string json() const { return text_.empty() ? "{}" : text_ + "}"; }
+
+  private:
+    std::string text_;
+};
+
+std::string jsonList(const std::vector<std::string>& jsonItems, const char* separator = ",") {
     std::string out = "[";
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out += (i > 0 ? "," : "") + jsonString(lines[i]);
+    for (std::size_t i = 0; i < jsonItems.size(); ++i) {
+        out += (i > 0 ? separator : "") + jsonItems[i];
     }
     return out + "]";
 }
 
 std::string jsonBox(int left, int top, int width, int height) {
-    return "{\"left\":" + std::to_string(left) + ",\"top\":" + std::to_string(top) +
-           ",\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) + "}";
+    return JsonObject()
+        .field("left", left)
+        .field("top", top)
+        .field("width", width)
+        .field("height", height)
+        .json();
 }
 
 class DesignWriter {
@@ -83,20 +104,27 @@ class DesignWriter {
     }
 
     std::string json() {
-        std::string menu;
+        std::vector<std::string> menu;
         if (form_.Menu != nullptr) {
             for (const forms::TMenuItem* item : form_.Menu->Items) {
-                menu += std::string(menu.empty() ? "" : ",") + "{\"name\":" +
-                        jsonString(item->Name) + ",\"caption\":" + jsonString(item->Caption) +
-                        ",\"visible\":" + (item->Visible ? "true" : "false") + "}";
+                menu.push_back(JsonObject()
+                                   .field("name", jsonString(item->Name))
+                                   .field("caption", jsonString(item->Caption))
+                                   .flag("visible", item->Visible)
+                                   .json());
             }
         }
         addControls(form_, nullptr, 0, 0);
-        return "{\"name\":" + jsonString(form_.Name) + ",\"caption\":" +
-               jsonString(form_.Caption()) + ",\"width\":" + std::to_string(form_.ClientWidth) +
-               ",\"height\":" + std::to_string(form_.ClientHeight) + ",\"color\":" +
-               jsonString(cssColor(form_.Color)) + ",\"menu\":[" + menu + "],\"controls\":[" +
-               controls_ + "]}\n";
+        return JsonObject()
+                   .field("name", jsonString(form_.Name))
+                   .field("caption", jsonString(form_.Caption()))
+                   .field("width", form_.ClientWidth)
+                   .field("height", form_.ClientHeight)
+                   .field("color", jsonString(cssColor(form_.Color)))
+                   .field("menu", jsonList(menu))
+                   .field("controls", jsonList(controls_, ",\n"))
+                   .json() +
+               "\n";
     }
 
   private:
@@ -116,37 +144,46 @@ class DesignWriter {
             if (paintBox != nullptr && paintBox->Grid.Active()) {
                 // The first cell's size tells the page's arrangement how large the cells show.
                 const forms::TRect cell = paintBox->Grid.CellBounds({1, 1});
-                grid = "{\"columns\":" + std::to_string(paintBox->Grid.Columns) +
-                       ",\"rows\":" + std::to_string(paintBox->Grid.Rows) + ",\"cellPx\":" +
-                       std::to_string(std::min(cell.Right - cell.Left, cell.Bottom - cell.Top)) +
-                       "}";
+                grid =
+                    JsonObject()
+                        .field("columns", paintBox->Grid.Columns)
+                        .field("rows", paintBox->Grid.Rows)
+                        .field("cellPx", std::min(cell.Right - cell.Left, cell.Bottom - cell.Top))
+                        .json();
             }
-            controls_ += std::string(controls_.empty() ? "" : ",\n") +
-                         "{\"name\":" + jsonString(control->Name) + ",\"kind\":\"" + kind +
-                         "\",\"parent\":" + (parent ? jsonString(parent->Name) : "null") +
-                         ",\"align\":\"" + alignOf(control->Align) + "\",\"bounds\":" +
-                         jsonBox(control->Left, control->Top, control->Width, control->Height) +
-                         ",\"box\":" +
-                         jsonBox(left + control->Left, top + control->Top, control->Width,
-                                 control->Height) +
-                         ",\"fontPx\":" + std::to_string(font.height) +
-                         ",\"bold\":" + (font.bold ? "true" : "false") + ",\"fontColor\":" +
-                         jsonString(cssColor(font.color)) + ",\"color\":" +
-                         jsonString(cssColor(control->Color)) +
-                         ",\"visible\":" + (control->Visible ? "true" : "false") +
-                         ",\"caption\":" +
-                         (kind == "label" || kind == "button" ? jsonString(control->Caption())
-                                                              : "null") +
-                         ",\"autoSize\":" + (label != nullptr && label->AutoSize ? "true" : "false") +
-                         ",\"lines\":" + (memo != nullptr ? jsonLines(memo->Lines.Strings) : "null") +
-                         ",\"wordWrap\":" + (memo != nullptr && memo->WordWrap ? "true" : "false") +
-                         ",\"border\":" +
-                         (memo != nullptr && memo->BorderStyle == forms::TBorderStyle::bsSingle
-                              ? "true"
-                              : "false") +
-                         ",\"namedBy\":" +
-                         (named != namedBy_.end() ? jsonString(named->second) : "null") +
-                         ",\"grid\":" + grid + "}";
+            std::string lines = "null";
+            if (memo != nullptr) {
+                std::vector<std::string> texts;
+                for (const std::string& line : memo->Lines.Strings) {
+                    texts.push_back(jsonString(line));
+                }
+                lines = jsonList(texts);
+            }
+            const bool captioned = kind == "label" || kind == "button";
+            controls_.push_back(
+                JsonObject()
+                    .field("name", jsonString(control->Name))
+                    .field("kind", jsonString(kind))
+                    .field("parent", parent != nullptr ? jsonString(parent->Name) : "null")
+                    .field("align", jsonString(alignOf(control->Align)))
+                    .field("bounds",
+                           jsonBox(control->Left, control->Top, control->Width, control->Height))
+                    .field("box", jsonBox(left + control->Left, top + control->Top, control->Width,
+                                          control->Height))
+                    .field("fontPx", font.height)
+                    .flag("bold", font.bold)
+                    .field("fontColor", jsonString(cssColor(font.color)))
+                    .field("color", jsonString(cssColor(control->Color)))
+                    .flag("visible", control->Visible)
+                    .field("caption", captioned ? jsonString(control->Caption()) : "null")
+                    .flag("autoSize", label != nullptr && label->AutoSize)
+                    .field("lines", lines)
+                    .flag("wordWrap", memo != nullptr && memo->WordWrap)
+                    .flag("border",
+                          memo != nullptr && memo->BorderStyle == forms::TBorderStyle::bsSingle)
+                    .field("namedBy", named != namedBy_.end() ? jsonString(named->second) : "null")
+                    .field("grid", grid)
+                    .json());
             if (const auto* inner = dynamic_cast<const forms::TWinControl*>(control)) {
                 addControls(*inner, control, left + control->Left, top + control->Top);
             }
@@ -155,7 +192,7 @@ class DesignWriter {
 
     const forms::TForm& form_;
     std::map<const forms::TControl*, std::string> namedBy_;
-    std::string controls_;
+    std::vector<std::string> controls_;
 };
 
 }  // namespace

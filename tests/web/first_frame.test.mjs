@@ -180,13 +180,21 @@ describe(`the page's first frame (${engine})`, () => {
        });
   }
 
-  for (const page of pages) {
-    it(`asks for the program once the frame is painted and hides the frame for its window, in the ${page.name}`,
+  for (const [page, viewport] of [[pages[0], viewports[0]], [pages[1], viewports[0]], [pages[1], viewports[2]]]) {
+    it(`asks for the program once the frame is painted and hides the frame for its window, in the ${page.name} on a ${
+           viewport.name} screen`,
        async () => {
          // Notes, as the page runs, whether the frame was arranged and a frame of the page
          // rendered after that when the program's WebAssembly is first compiled.
          const beforeLoad = () => {
-           window.zellbildFrameSeen = { renderedSince: -1, atCompile: null };
+           window.zellbildFrameSeen = { renderedSince: -1, atCompile: null, shifts: [] };
+           // Chromium reports each shift of the page's layout (Firefox does not): the frame handing
+           // over to the program's window moves nothing.
+           if (PerformanceObserver.supportedEntryTypes?.includes('layout-shift')) {
+             new PerformanceObserver((list) => {
+               window.zellbildFrameSeen.shifts.push(...list.getEntries().map((entry) => entry.value));
+             }).observe({ type: 'layout-shift', buffered: true });
+           }
            const count = () => {
              if (document.querySelector('.zf-window.zf-arranged') && window.zellbildFrameSeen.renderedSince < 0) {
                window.zellbildFrameSeen.renderedSince = 0;
@@ -211,7 +219,7 @@ describe(`the page's first frame (${engine})`, () => {
              };
            }
          };
-         const tab = await openGame(session.browser, urlOf(page), { beforeLoad });
+         const tab = await openGame(session.browser, urlOf(page), { beforeLoad, viewport });
          try {
            const seen = await tab.evaluate(() => window.zellbildFrameSeen.atCompile);
            assert.equal(seen.frameShown, true, 'the frame showed when the program was compiled');
@@ -238,6 +246,8 @@ describe(`the page's first frame (${engine})`, () => {
              duplicateIds: [],
            });
            if (engine === 'chromium') {
+             const shifts = await tab.evaluate(() => window.zellbildFrameSeen.shifts);
+             assert.ok(shifts.reduce((sum, value) => sum + value, 0) <= 0.02, `layout shifts ${shifts}`);
              // Out of the accessibility tree: each button is there once, the program's.
              const names = [];
              const walk = (node) => {

@@ -200,7 +200,6 @@ def frame_control(control, children):
     tag = "div"
     if kind == "label":
         tag = "span"
-        style.append(f"line-height:{bounds['height']}px")
         text = html_text(control["caption"] or "")
     elif kind == "button":
         tag = "button"

@@ -7,9 +7,10 @@
 // zellbildArrangementPlan decides all of it from what the program told the page of its controls
 // (their place, font, parent, alignment, which label names which control, which paint box shows
 // the grid) and the viewport alone: a function of that data, tested on its own. zellbildArrangement
-// realises a plan as a style sheet of the page's own over the elements (the html element's class
-// zb-compact, the static rules in page.html.in and this sheet of positions), so the program's
-// geometry is never changed and comes back whole when the screen is large enough again.
+// realises a plan as a style sheet of the page's own over the elements (a class of the html element,
+// zb-compact for the program's window, the static rules in page.html.in and this sheet of
+// positions), so the program's geometry is never changed and comes back whole when the screen is
+// large enough again. The page's first frame (web_page_frame.js) is arranged by the same two.
 
 // The plan for a window, or null where it shows as designed. `design` is what the page knows of
 // the window:

@@ -30,15 +30,15 @@ window.zellbildFrame = (function() {
 
   // What only the page's fonts can tell: a label's size to its caption (an empty caption measures
   // as one space, as the program's labels do). Until the fonts are in, a label sizes itself to its
-  // caption in whatever face shows. (The rules text keeps the line height of its font, as the
-  // program's does where it is not arranged: the element's font resets the one it was given.)
+  // caption in whatever face shows. (Labels and the rules text keep the line height of their
+  // font, as the program's do where not arranged: an element's font resets the one it was given.)
   function sizeText(fontsReady) {
     design.controls.forEach(function(control) {
       const shown = element(control.name);
       if (!shown || control.kind !== 'label' || !control.autoSize) return;
       const height = lineHeight(control.fontPx);
       control.box.height = control.bounds.height = height;
-      shown.style.height = shown.style.lineHeight = height + 'px';
+      shown.style.height = height + 'px';
       if (fontsReady) {
         control.box.width = control.bounds.width = textWidth(control.caption || ' ', control.fontPx, control.bold);
         shown.style.width = control.bounds.width + 'px';
