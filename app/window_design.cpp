@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/json_text.h"
@@ -95,9 +96,60 @@ std::string jsonBox(int left, int top, int width, int height) {
         .json();
 }
 
+// What the program draws on a paint box at first, before any game (its frames and grid lines; text
+// is not drawn by the headless port), as rectangles of one colour each, in design pixels: the
+// runs of each row of pixels that are not the face's white, a run carried on over the rows below
+// that repeat it.
+std::string drawnShapes(const headlessport::RecordingDevice& face) {
+    struct Shape {
+        int left, top, right, bottom;
+        forms::TColor color;
+    };
+    std::vector<Shape> done;
+    std::vector<Shape> open;
+    for (int y = 0; y <= face.height(); ++y) {
+        std::vector<Shape> runs;
+        for (int x = 0; y < face.height() && x < face.width();) {
+            const forms::TColor color = face.pixel(x, y) & 0xFFFFFF;
+            int end = x + 1;
+            while (end < face.width() && (face.pixel(end, y) & 0xFFFFFF) == color) {
+                ++end;
+            }
+            if (color != 0xFFFFFF) {
+                runs.push_back(Shape{x, y, end, y + 1, color});
+            }
+            x = end;
+        }
+        std::vector<Shape> carried;
+        for (Shape& run : runs) {
+            const auto same = std::find_if(open.begin(), open.end(), [&run](const Shape& shape) {
+                return shape.left == run.left && shape.right == run.right &&
+                       shape.color == run.color;
+            });
+            if (same != open.end()) {
+                run.top = same->top;
+                open.erase(same);
+            }
+            carried.push_back(run);
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        open = carried;
+    }
+    std::vector<std::string> shapes;
+    for (const Shape& shape : done) {
+        shapes.push_back("[" + std::to_string(shape.left) + "," + std::to_string(shape.top) + "," +
+                         std::to_string(shape.right - shape.left) + "," +
+                         std::to_string(shape.bottom - shape.top) + "," +
+                         jsonString(cssColor(shape.color)) + "]");
+    }
+    return jsonList(shapes);
+}
+
 class DesignWriter {
   public:
-    explicit DesignWriter(const forms::TForm& form) : form_(form) {
+    // `drawings`: what each paint box shows at first (drawnShapes), by its name.
+    DesignWriter(const forms::TForm& form, std::map<std::string, std::string> drawings)
+        : form_(form), drawings_(std::move(drawings)) {
         for (const forms::TLabel* label : form.NamingLabels()) {
             namedBy_[label->FocusControl] = label->Name;
         }
@@ -183,6 +235,8 @@ class DesignWriter {
                           memo != nullptr && memo->BorderStyle == forms::TBorderStyle::bsSingle)
                     .field("namedBy", named != namedBy_.end() ? jsonString(named->second) : "null")
                     .field("grid", grid)
+                    .field("drawn",
+                           drawings_.contains(control->Name) ? drawings_.at(control->Name) : "null")
                     .json());
             if (const auto* inner = dynamic_cast<const forms::TWinControl*>(control)) {
                 addControls(*inner, control, left + control->Left, top + control->Top);
@@ -191,6 +245,7 @@ class DesignWriter {
     }
 
     const forms::TForm& form_;
+    std::map<std::string, std::string> drawings_;
     std::map<const forms::TControl*, std::string> namedBy_;
     std::vector<std::string> controls_;
 };
@@ -202,15 +257,32 @@ int main(int argc, char** argv) {
         std::cerr << "usage: zellbild_window_design OUT.json\n";
         return 2;
     }
-    headlessport::HeadlessPort port;
-    std::string json;
+    // The window is made twice, each time as the program makes it, before its first game: once
+    // to paint its paint boxes, whose paint changes the window (a caption), once to be written
+    // down as it stands before that.
+    std::map<std::string, std::string> drawings;
     {
+        headlessport::HeadlessPort port;
+        port.rasterise = true;
         forms::TApplication application(port);
         application.Title = "Zellbild";
-        // Made, aligned and created as a window, not yet shown: what the program's window is
-        // before its first game starts.
         application.CreateForm(uzellbild::frotor);
-        json = DesignWriter(*uzellbild::frotor).json();
+        forms::ForEachControl(*uzellbild::frotor, [&port, &drawings](forms::TControl& control) {
+            if (auto* box = dynamic_cast<forms::TPaintBox*>(&control)) {
+                box->Paint();
+                drawings[box->Name] = drawnShapes(port.screen(*box));
+            }
+        });
+        application.DestroyForms();
+    }
+    std::string json;
+    {
+        headlessport::HeadlessPort port;
+        forms::TApplication application(port);
+        application.Title = "Zellbild";
+        // Made, aligned and created as a window, not yet shown.
+        application.CreateForm(uzellbild::frotor);
+        json = DesignWriter(*uzellbild::frotor, drawings).json();
         application.DestroyForms();
     }
     std::ofstream out(argv[1], std::ios::binary);

@@ -63,7 +63,18 @@ WINDOW = {
         control("Go", "button", "Side", (4, 30, 90, 25), caption="Neues <Spiel>"),
         control("Rules", "memo", "Side", (4, 60, 90, 100), lines=["a & b", "", "ü"], wordWrap=True),
         control("Bank", "list", "Side", (4, 170, 90, 20), visible=False),
-        control("Board", "paintbox", "Outer", (100, 0, 200, 200), align="client"),
+        control(
+            "Board",
+            "paintbox",
+            "Outer",
+            (100, 0, 200, 200),
+            align="client",
+            drawn=[
+                [10, 20, 150, 2, "#000000"],
+                [10, 22, 1, 50, "#000000"],
+                [3, 4, 5, 6, "#ff0000"],
+            ],
+        ),
     ],
 }
 
@@ -139,6 +150,21 @@ class FrameMarkupTest(unittest.TestCase):
                     (found_tag, attributes["class"], found_text), (tag, kind_class, text)
                 )
                 self.assertIn(style, attributes["style"])
+
+    def test_the_paint_box_shows_what_the_program_draws_first(self):
+        drawn = [
+            (tag, attributes.get("viewbox") or attributes.get("d"), attributes.get("fill"))
+            for tag, attributes, inside, _ in self.elements
+            if inside == ["Outer", "Board"]
+        ]
+        self.assertEqual(
+            drawn,
+            [
+                ("svg", "0 0 200 200", None),
+                ("path", "M10 20h150v2h-150zM10 22h1v50h-1z", "#000000"),
+                ("path", "M3 4h5v6h-5z", "#ff0000"),
+            ],
+        )
 
     def test_names_of_its_own_in_ascii(self):
         self.assertTrue(self.markup.isascii())

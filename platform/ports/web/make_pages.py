@@ -177,6 +177,22 @@ def html_text(text):
     return html.escape(text, quote=True).encode("ascii", "xmlcharrefreplace").decode("ascii")
 
 
+def drawing(shapes, width, height):
+    """What the program draws on a paint box at first ([left, top, width, height, colour]
+    rectangles in design pixels) as a picture that scales with the paint box, one path a
+    colour."""
+    paths = {}
+    for left, top, shape_width, shape_height, colour in shapes:
+        paths.setdefault(colour, []).append(
+            f"M{left} {top}h{shape_width}v{shape_height}h{-shape_width}z"
+        )
+    drawn = "".join(f'<path fill="{html_text(c)}" d="{"".join(p)}"/>' for c, p in paths.items())
+    return (
+        f'<svg viewBox="0 0 {width} {height}" preserveAspectRatio="none" shape-rendering="crispEdges"'
+        f' style="display:block;width:100%;height:100%">{drawn}</svg>'
+    )
+
+
 def frame_control(control, children):
     """One control of the frame with its children inside, placed and coloured as the program's
     page makes the control's element (web_page.js's createControl)."""
@@ -210,6 +226,8 @@ def frame_control(control, children):
         if control["border"]:
             style.append("border:1px solid #767676")  # a textarea's own
         text = html_text("\n".join(control["lines"] or []))
+    if control.get("drawn"):
+        text = drawing(control["drawn"], bounds["width"], bounds["height"])
     kind_class = FRAME_CLASSES.get(kind, "zf-panel")
     attributes = (
         f'class="{kind_class}" {FRAME_NAME}="{html_text(control["name"])}"'
