@@ -10,12 +10,18 @@ linked program (zellbild.js and zellbild.wasm):
                       zellbild.webmanifest with its icons in icons/, and service-worker.js, which
                       keeps these files in a cache named by the version and their contents
 
+Both pages open with their first frame: the window as plain HTML, made from the window's design
+that the program wrote down (app/window_design.cpp), with the scripts that arrange it for the
+screen inside the page's head. The program itself is asked for only once that frame has been
+painted; every script whose one job is to load or start it carries data-zb-program, so the page
+without them is the frame alone.
+
 The fonts' licence notice goes into both pages as a comment and beside them as
 site/LICENSE-fonts.txt.
 
 usage: make_pages.py --template page.html.in --fonts REGULAR.woff BOLD.woff
-                     --font-licence LICENCE.txt --program zellbild.js zellbild.wasm
-                     --page-scripts SCRIPT...
+                     --font-licence LICENCE.txt --frame WINDOW.json --frame-scripts SCRIPT.js...
+                     --program zellbild.js zellbild.wasm --page-scripts SCRIPT...
                      --manifest MANIFEST.json --service-worker WORKER.js --icons ICON.png...
                      --version VERSION --out OUT
        make_pages.py @ARGUMENTS_FILE [option...]   (one argument a line; later options win)
@@ -24,6 +30,7 @@ import argparse
 import base64
 import gzip
 import hashlib
+import html
 import json
 import os
 import sys
@@ -97,11 +104,134 @@ if ('serviceWorker' in navigator) {
 }"""
 
 
+# The window's parts as the page's first frame shows them: the classes of the frame's own rules in
+# page.html.in (zf-*, never the program's zb-* or data-name, which the program's elements and
+# what reads them go by) and the attribute that names a control for its arrangement.
+FRAME_CLASSES = {
+    "panel": "zf-panel",
+    "label": "zf-label",
+    "button": "zf-button",
+    "memo": "zf-memo",
+    "list": "zf-list",
+    "paintbox": "zf-paintbox",
+}
+FRAME_NAME = "data-frame-name"
+FONT_FAMILY = "'Zellbild Sans'"
+
+
+def html_text(text):
+    """Text for the page's HTML: escaped, and ASCII, other characters as references."""
+    return html.escape(text, quote=True).encode("ascii", "xmlcharrefreplace").decode("ascii")
+
+
+def drawing(shapes, width, height):
+    """What the program draws on a paint box at first ([left, top, width, height, colour]
+    rectangles in design pixels) as a picture that scales with the paint box, one path a
+    colour."""
+    paths = {}
+    for left, top, shape_width, shape_height, colour in shapes:
+        paths.setdefault(colour, []).append(
+            f"M{left} {top}h{shape_width}v{shape_height}h{-shape_width}z"
+        )
+    drawn = "".join(f'<path fill="{html_text(c)}" d="{"".join(p)}"/>' for c, p in paths.items())
+    return (
+        f'<svg viewBox="0 0 {width} {height}" preserveAspectRatio="none" shape-rendering="crispEdges"'
+        f' style="display:block;width:100%;height:100%">{drawn}</svg>'
+    )
+
+
+def frame_control(control, children):
+    """One control of the frame with its children inside, placed and coloured as the program's
+    page makes the control's element (web_page.js's createControl)."""
+    bounds = control["bounds"]
+    font = ("bold " if control["bold"] else "") + f"{control['fontPx']}px {FONT_FAMILY}"
+    style = [
+        f"left:{bounds['left']}px",
+        f"top:{bounds['top']}px",
+        f"width:{bounds['width']}px",
+        f"height:{bounds['height']}px",
+        f"font:{font}",
+        f"color:{control['fontColor']}",
+    ]
+    kind = control["kind"]
+    if kind == "paintbox":
+        # Its face, white until the program draws the board on it, as a new surface is.
+        style.append("background:#ffffff")
+    elif kind != "button":  # a button keeps the browser's own face
+        style.append(f"background:{control['color']}")
+    text = ""
+    tag = "div"
+    if kind == "label":
+        tag = "span"
+        text = html_text(control["caption"] or "")
+    elif kind == "button":
+        tag = "button"
+        text = html_text(control["caption"] or "")
+    elif kind == "memo":
+        if not control["wordWrap"]:
+            style.append("white-space:pre")
+        if control["border"]:
+            style.append("border:1px solid #767676")  # a textarea's own
+        text = html_text("\n".join(control["lines"] or []))
+    if control.get("drawn"):
+        text = drawing(control["drawn"], bounds["width"], bounds["height"])
+    kind_class = FRAME_CLASSES.get(kind, "zf-panel")
+    attributes = (
+        f'class="{kind_class}" {FRAME_NAME}="{html_text(control["name"])}"'
+        f' style="{html_text(";".join(style))}"'
+    )
+    if tag == "button":
+        attributes = 'type="button" ' + attributes
+    return f"<{tag} {attributes}>{text}{''.join(children)}</{tag}>"
+
+
+def frame_markup(window):
+    """The window as plain HTML: its menu bar and client area with every control shown, each
+    inside its parent; the program's hidden controls are left out."""
+
+    def inside(parent):
+        return [
+            frame_control(control, inside(control["name"]))
+            for control in window["controls"]
+            if control["parent"] == parent and control["visible"]
+        ]
+
+    items = "".join(
+        f'<button type="button" class="zf-menu-item" {FRAME_NAME}="{html_text(item["name"])}">'
+        f'{html_text(item["caption"])}</button>'
+        for item in window["menu"]
+        if item["visible"]
+    )
+    client_style = html_text(
+        f"width:{window['width']}px;height:{window['height']}px;background:{window['color']}"
+    )
+    return (
+        '<div class="zf-window" inert>'
+        f'<div class="zf-menubar">{items}</div>'
+        f'<div class="zf-client" style="{client_style}">{"".join(inside(None))}</div>'
+        "</div>"
+    )
+
+
+def first_frame(window, scripts):
+    """The page's first frame: (the scripts for the head, the frame for the top of the body). The
+    body's part calls the head's to arrange the frame as soon as it is parsed, before the
+    browser paints it."""
+    data = {**window, "controls": [{**c, "lines": None} for c in window["controls"]]}
+    shown = (
+        "zellbildFrame.show(" + json.dumps(data, ensure_ascii=True, separators=(",", ":")) + ");"
+    )
+    head = inline_script(ascii_script("\n".join(read_text(path) for path in scripts)))
+    return head, frame_markup(window) + "\n" + inline_script(shown)
+
+
 def arguments():
     parser = argparse.ArgumentParser(fromfile_prefix_chars="@", description=__doc__.split("\n")[0])
     parser.add_argument("--template", required=True)
     parser.add_argument("--fonts", nargs=2, required=True, metavar=("REGULAR", "BOLD"))
     parser.add_argument("--font-licence", required=True)
+    parser.add_argument("--frame", required=True, metavar="WINDOW_JSON")
+    parser.add_argument("--frame-scripts", nargs="+", required=True, metavar="SCRIPT")
     parser.add_argument("--program", nargs=2, required=True, metavar=("SCRIPT", "WASM"))
     parser.add_argument("--page-scripts", nargs="+", required=True, metavar="SCRIPT")
     parser.add_argument("--manifest", required=True)
@@ -205,6 +335,8 @@ def main():
         page = page.replace(marker, base64.b64encode(read_bytes(path)).decode("ascii"))
     if not page.isascii():
         sys.exit(f"{options.template}: write characters beyond ASCII as entities or escapes")
+    frame_head, frame = first_frame(json.loads(read_text(options.frame)), options.frame_scripts)
+    page = page.replace("@FRAME_SCRIPTS@", frame_head).replace("@FRAME@", frame)
     code = ascii_script(read_text(options.program[0]))
     wasm = read_bytes(options.program[1])
     # The page's side of the program's window (web_page.js and its parts), in both pages as it is:

@@ -565,6 +565,7 @@ function zellbildView() {
   function showWindow(id) {
     const notice = document.getElementById('zb-notice');
     if (notice) notice.hidden = true;
+    if (window.zellbildFrame) window.zellbildFrame.hide();  // the page's first frame (web_page_frame.js)
     // The elements in their tab order before the window is measured, so it is laid out once; the
     // program gives the first focus after this.
     settleTabOrder();

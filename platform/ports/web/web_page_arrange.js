@@ -7,9 +7,10 @@
 // zellbildArrangementPlan decides all of it from what the program told the page of its controls
 // (their place, font, parent, alignment, which label names which control, which paint box shows
 // the grid) and the viewport alone: a function of that data, tested on its own. zellbildArrangement
-// realises a plan as a style sheet of the page's own over the elements (the html element's class
-// zb-compact, the static rules in page.html.in and this sheet of positions), so the program's
-// geometry is never changed and comes back whole when the screen is large enough again.
+// realises a plan as a style sheet of the page's own over the elements (a class of the html element,
+// zb-compact for the program's window, the static rules in page.html.in and this sheet of
+// positions), so the program's geometry is never changed and comes back whole when the screen is
+// large enough again. The page's first frame (web_page_frame.js) is arranged by the same two.
 
 // The plan for a window, or null where it shows as designed. `design` is what the page knows of
 // the window:
@@ -207,15 +208,23 @@ function zellbildArrangementPlan(design, view) {
   };
 }
 
-// Realises the plans on the page: made by web_page.js, which hands it the window's data for each
-// arrangement.
-function zellbildArrangement() {
+// Realises the plans on the page: made by web_page.js for the program's window, which hands it the
+// window's data for each arrangement, and by web_page_frame.js for the page's first frame, the
+// same window as plain elements of other names. `marks` name them (the program's by default):
+// compact, the html element's class while arranged; window and menuBar, the classes of the window
+// and its menu bar; name, the attribute that carries a control's name; sheet, the id of the style
+// sheet of positions.
+function zellbildArrangement(marks) {
   'use strict';
 
+  const names = Object.assign(
+      { compact: 'zb-compact', window: 'zb-window', menuBar: 'zb-menubar', name: 'data-name', sheet: 'zb-arrangement' },
+      marks);
   let sheet = null;
 
   function selector(name) {
-    return '.zb-compact .zb-window [data-name="' + (window.CSS && CSS.escape ? CSS.escape(name) : name) + '"]';
+    return '.' + names.compact + ' .' + names.window + ' [' + names.name + '="' +
+        (window.CSS && CSS.escape ? CSS.escape(name) : name) + '"]';
   }
 
   function rule(name, box, extra) {
@@ -230,10 +239,10 @@ function zellbildArrangement() {
   // arrangement away. Returns the board's scale when arranged, 0 when the window shows as designed.
   function arrange(design, view) {
     const plan = zellbildArrangementPlan(design, view);
-    document.documentElement.classList.toggle('zb-compact', plan !== null);
+    document.documentElement.classList.toggle(names.compact, plan !== null);
     if (!sheet) {
       sheet = document.createElement('style');
-      sheet.id = 'zb-arrangement';
+      sheet.id = names.sheet;
       document.head.appendChild(sheet);
     }
     if (plan === null) {
@@ -249,8 +258,8 @@ function zellbildArrangement() {
     if (plan.menuBar) {
       const bar = plan.menuBar;
       rules.push(
-          '.zb-compact .zb-menubar{left:' + bar.left + 'px;top:' + bar.top + 'px;width:' + bar.width +
-          'px;height:' + bar.height + 'px}');
+          '.' + names.compact + ' .' + names.menuBar + '{left:' + bar.left + 'px;top:' + bar.top +
+          'px;width:' + bar.width + 'px;height:' + bar.height + 'px}');
     }
     rules.push(rule(plan.board.name, plan.board.box));
     sheet.textContent = rules.join('\n');
@@ -258,7 +267,7 @@ function zellbildArrangement() {
   }
 
   function dismantle() {
-    document.documentElement.classList.remove('zb-compact');
+    document.documentElement.classList.remove(names.compact);
     if (sheet) sheet.textContent = '';
   }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/json_text.h"
 #include "platform/forms/forms.h"
 #include "platform/ports/headless/headless_port.h"
 #include "platform/rtl/datetime.h"
@@ -23,24 +24,7 @@
 
 namespace {
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static const char* const hex = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+using app::jsonString;
 
 // The date-time value the browser's clock gives for a moment, read in UTC as the tests run it.
 rtl::TDateTime dateTimeOf(long long epochMilliseconds) {

@@ -1,0 +1,143 @@
+// The page's first frame: the program's window as plain elements that the build wrote from the
+// window's own design (make_pages.py), shown and arranged for the screen in the page's first
+// paint, before the program has even been asked for, and hidden once the program shows its window
+// in the same place (web_page.js). It is a picture only: inert, out of the accessibility tree,
+// with none of the names (data-name, zb-* classes, ids) the program's elements go by.
+window.zellbildFrame = (function() {
+  'use strict';
+
+  // What the page's window is made of, as web_page.js has it: the shipped face, the menu bar's
+  // height (page.html.in), a line's height of the face (web_page.js's lineHeight) and a label's
+  // width, measured as the page measures it for the program (web_page_text.js's textWidth).
+  const FAMILY = '"Zellbild Sans"';
+  const MENU_HEIGHT = 20;
+  function lineHeight(fontPx) { return Math.round(fontPx * 1.1641); }
+  function cssFont(fontPx, bold) { return (bold ? 'bold ' : '') + fontPx + 'px ' + FAMILY; }
+  let measureContext = null;
+  function textWidth(text, fontPx, bold) {
+    if (!measureContext) measureContext = document.createElement('canvas').getContext('2d');
+    measureContext.font = cssFont(fontPx, bold);
+    return Math.round(measureContext.measureText(text).width);
+  }
+
+  const NAME = 'data-frame-name';
+  let design = null;  // the window as the build wrote it (app/window_design.cpp)
+  let root = null;
+  let arrangement = null;
+  let memoPadding = null;
+
+  function element(name) { return root.querySelector('[' + NAME + '="' + name + '"]'); }
+
+  // What only the page's fonts can tell: a label's size to its caption (an empty caption measures
+  // as one space, as the program's labels do). Until the fonts are in, a label sizes itself to its
+  // caption in whatever face shows. (Labels and the rules text keep the line height of their
+  // font, as the program's do where not arranged: an element's font resets the one it was given.)
+  function sizeText(fontsReady) {
+    design.controls.forEach(function(control) {
+      const shown = element(control.name);
+      if (!shown || control.kind !== 'label' || !control.autoSize) return;
+      const height = lineHeight(control.fontPx);
+      control.box.height = control.bounds.height = height;
+      shown.style.height = height + 'px';
+      if (fontsReady) {
+        control.box.width = control.bounds.width = textWidth(control.caption || ' ', control.fontPx, control.bold);
+        shown.style.width = control.bounds.width + 'px';
+      } else {
+        shown.style.width = 'auto';
+      }
+    });
+  }
+
+  // The window's data as the program tells it to the page (web_page.js's arrangementData).
+  function arrangementData() {
+    if (memoPadding === null) {
+      const memo = root.querySelector('.zf-memo');
+      if (memo) {
+        const style = getComputedStyle(memo);
+        memoPadding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+      }
+    }
+    const menuBar = root.querySelector('.zf-menubar');
+    return {
+      controls: design.controls.map(function(control) {
+        return {
+          name: control.name,
+          kind: control.kind,
+          parent: control.parent,
+          align: control.align,
+          box: control.box,
+          fontPx: control.fontPx,
+          visible: control.visible,
+          namedBy: control.namedBy,
+          grid: control.grid
+        };
+      }),
+      menuItems: design.menu.filter(function(item) { return item.visible; }).length,
+      menuFontPx: parseFloat(getComputedStyle(menuBar).fontSize),
+      lineHeight: lineHeight,
+      memoPadding: memoPadding || 0
+    };
+  }
+
+  // The window placed as web_page.js's layout places the program's: on a small screen arranged
+  // for it, otherwise whole, centred, and scaled down where the viewport is smaller.
+  function layout() {
+    const viewWidth = document.documentElement.clientWidth;
+    const viewHeight = document.documentElement.clientHeight;
+    const width = design.width, height = design.height + MENU_HEIGHT;
+    const scale = Math.min(1, viewWidth / width, viewHeight / height);
+    const boardScale =
+        arrangement.arrange(arrangementData(), { width: viewWidth, height: viewHeight, fitScale: scale });
+    if (boardScale > 0) {
+      root.style.transform = '';
+    } else {
+      root.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+      root.style.left = Math.max(0, Math.floor((viewWidth - width * scale) / 2)) + 'px';
+      root.style.top = Math.max(0, Math.floor((viewHeight - height * scale) / 2)) + 'px';
+    }
+  }
+
+  function fontsReady() {
+    try {
+      return document.fonts.check(cssFont(12, false)) && document.fonts.check(cssFont(12, true));
+    } catch (error) {
+      return false;
+    }
+  }
+
+  // Shows the frame written just before this call, arranged for the screen; `windowDesign` is the
+  // window's data. The frame shows only once arranged (page.html.in), so no paint shows it
+  // elsewhere first.
+  function show(windowDesign) {
+    design = windowDesign;
+    root = document.querySelector('.zf-window');
+    if (!root || root.hidden) return;
+    arrangement = zellbildArrangement(
+        { compact: 'zf-compact', window: 'zf-window', menuBar: 'zf-menubar', name: NAME, sheet: 'zf-arrangement' });
+    sizeText(fontsReady());
+    layout();
+    root.classList.add('zf-arranged');
+    window.addEventListener('resize', layout);
+    const fonts = window.zellbildLoadFonts && window.zellbildLoadFonts();
+    if (fonts) {
+      fonts.then(
+          function() {
+            if (root.hidden) return;
+            sizeText(true);
+            layout();
+          },
+          function() {});
+    }
+  }
+
+  // The program's window shows in the frame's place: the frame goes out of sight and out of the
+  // accessibility tree, but stays in the page.
+  function hide() {
+    if (!root) root = document.querySelector('.zf-window');
+    if (!root) return;
+    root.hidden = true;
+    window.removeEventListener('resize', layout);
+  }
+
+  return { show: show, hide: hide };
+})();
