@@ -185,7 +185,8 @@ describe(`the page's first frame (${engine})`, () => {
            viewport.name} screen`,
        async () => {
          // Notes, as the page runs, whether the frame was arranged and a frame of the page
-         // rendered after that when the program's WebAssembly is first compiled.
+         // rendered after that when the program is first asked for: its worker made (which loads
+         // and compiles it), or its WebAssembly compiled on the page.
          const beforeLoad = () => {
            window.zellbildFrameSeen = { renderedSince: -1, atCompile: null, shifts: [] };
            // Chromium reports each shift of the page's layout (Firefox does not): the frame handing
@@ -195,29 +196,39 @@ describe(`the page's first frame (${engine})`, () => {
                window.zellbildFrameSeen.shifts.push(...list.getEntries().map((entry) => entry.value));
              }).observe({ type: 'layout-shift', buffered: true });
            }
+           // A frame of the page is painted once the animation frame's callbacks have run: a task
+           // they queue runs after the paint.
            const count = () => {
-             if (document.querySelector('.zf-window.zf-arranged') && window.zellbildFrameSeen.renderedSince < 0) {
-               window.zellbildFrameSeen.renderedSince = 0;
-             } else if (window.zellbildFrameSeen.renderedSince >= 0) {
-               ++window.zellbildFrameSeen.renderedSince;
+             if (document.querySelector('.zf-window.zf-arranged')) {
+               setTimeout(() => {
+                 window.zellbildFrameSeen.renderedSince = Math.max(window.zellbildFrameSeen.renderedSince, 0) + 1;
+               }, 0);
              }
              requestAnimationFrame(count);
            };
            requestAnimationFrame(count);
+           const askedFor = () => {
+             if (window.zellbildFrameSeen.atCompile === null) {
+               const frame = document.querySelector('.zf-window.zf-arranged');
+               window.zellbildFrameSeen.atCompile = {
+                 frameShown: frame !== null && frame.checkVisibility(),
+                 renderedSince: window.zellbildFrameSeen.renderedSince,
+               };
+             }
+           };
            for (const name of ['compile', 'compileStreaming', 'instantiate', 'instantiateStreaming']) {
              const original = WebAssembly[name];
              if (typeof original !== 'function') continue;
              WebAssembly[name] = function(...args) {
-               if (window.zellbildFrameSeen.atCompile === null) {
-                 const frame = document.querySelector('.zf-window.zf-arranged');
-                 window.zellbildFrameSeen.atCompile = {
-                   frameShown: frame !== null && frame.checkVisibility(),
-                   renderedSince: window.zellbildFrameSeen.renderedSince,
-                 };
-               }
+               askedFor();
                return original.apply(this, args);
              };
            }
+           const PageWorker = window.Worker;
+           window.Worker = function(...args) {
+             askedFor();
+             return new PageWorker(...args);
+           };
          };
          const tab = await openGame(session.browser, urlOf(page), { beforeLoad, viewport });
          try {
