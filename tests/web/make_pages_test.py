@@ -216,10 +216,20 @@ class PagesTest(unittest.TestCase):
         arguments += ["--font-licence", os.path.join(WEB, "font-licence.txt")]
         arguments += ["--frame", os.path.join(cls.folder, "window.json")]
         arguments += ["--frame-scripts"] + [
-            os.path.join(WEB, n) for n in ("web_page_arrange.js", "web_page_frame.js")
+            os.path.join(WEB, n)
+            for n in ("web_page_font.js", "web_page_arrange.js", "web_page_frame.js")
         ]
         arguments += ["--program"] + [
             os.path.join(cls.folder, n) for n in ("program.js", "program.wasm")
+        ]
+        page_scripts = (
+            "web_page_pointer.js",
+            "web_page_dialogs.js",
+            "web_page_grid.js",
+            "web_page.js",
+        )
+        arguments += ["--page-scripts"] + [
+            os.path.join(WEB, n) for n in page_scripts + ("web_page_start.js",)
         ]
         arguments += ["--manifest", os.path.join(WEB, "web_app_manifest.json")]
         arguments += ["--service-worker", os.path.join(WEB, "web_service_worker.js")]

@@ -427,11 +427,12 @@ function zellbildView() {
       grid: null
     });
     let element;
+    let lineHeightPx = null;  // a label's text fills its height, the rules text has the face's lines
     switch (kind) {
       case ELEMENT.Label:
         element = document.createElement('span');
         element.className = 'zb-label';
-        element.style.lineHeight = height + 'px';
+        lineHeightPx = height;
         break;
       case ELEMENT.Button:
         element = document.createElement('button');
@@ -442,7 +443,7 @@ function zellbildView() {
       case ELEMENT.Memo:
         element = document.createElement('textarea');
         element.className = 'zb-memo';
-        element.style.lineHeight = lineHeight(fontHeight) + 'px';
+        lineHeightPx = lineHeight(fontHeight);
         element.spellcheck = false;
         element.tabIndex = -1;
         break;
@@ -472,6 +473,8 @@ function zellbildView() {
     element.style.width = width + 'px';
     element.style.height = height + 'px';
     element.style.font = cssFont(fontHeight, bold);
+    // After the font, which sets the line height back to the face's own.
+    if (lineHeightPx !== null) element.style.lineHeight = lineHeightPx + 'px';
     element.style.color = cssColor(fontColor);
     if (kind !== ELEMENT.Button) element.style.background = cssColor(color);
     if (!visible) element.style.display = 'none';

@@ -1,5 +1,6 @@
-// The page's face and its measures, shared by the page's side (web_page.js) and the program's side
-// (web_program.js, web_page_text.js), which draw and measure text in the same face.
+// The page's face and its measures, shared by the page's first frame (web_page_frame.js), the page's
+// side (web_page.js) and the program's side (web_program.js, web_page_text.js), which show, draw
+// and measure text in the same face, so that each agrees with the others to the pixel.
 function zellbildFont() {
   'use strict';
 
@@ -16,5 +17,19 @@ function zellbildFont() {
   // text's 25 lines out of its box.
   function lineHeight(fontHeight) { return Math.round(fontHeight * 1.1641); }
 
-  return { familyName: FAMILY_NAME, cssFont: cssFont, lineHeight: lineHeight };
+  // A text's width in whole pixels, as the program sizes a label to its caption.
+  let measureContext = null;
+  function textWidth(text, height, bold) {
+    if (!measureContext) {
+      // A worker has no document, only its own canvases; an older browser on the main thread has
+      // no OffscreenCanvas.
+      const canvas =
+          typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+      measureContext = canvas.getContext('2d');
+    }
+    measureContext.font = cssFont(height, bold);
+    return Math.round(measureContext.measureText(text).width);
+  }
+
+  return { familyName: FAMILY_NAME, cssFont: cssFont, lineHeight: lineHeight, textWidth: textWidth };
 }

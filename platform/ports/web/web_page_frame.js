@@ -6,19 +6,11 @@
 window.zellbildFrame = (function() {
   'use strict';
 
-  // What the page's window is made of, as web_page.js has it: the shipped face, the menu bar's
-  // height (page.html.in), a line's height of the face (web_page.js's lineHeight) and a label's
-  // width, measured as the page measures it for the program (web_page_text.js's textWidth).
-  const FAMILY = '"Zellbild Sans"';
+  // What the page's window is made of, as web_page.js has it: the shipped face and its measures
+  // (web_page_font.js) and the menu bar's height (page.html.in).
+  const font = zellbildFont();
+  const cssFont = font.cssFont, lineHeight = font.lineHeight, textWidth = font.textWidth;
   const MENU_HEIGHT = 20;
-  function lineHeight(fontPx) { return Math.round(fontPx * 1.1641); }
-  function cssFont(fontPx, bold) { return (bold ? 'bold ' : '') + fontPx + 'px ' + FAMILY; }
-  let measureContext = null;
-  function textWidth(text, fontPx, bold) {
-    if (!measureContext) measureContext = document.createElement('canvas').getContext('2d');
-    measureContext.font = cssFont(fontPx, bold);
-    return Math.round(measureContext.measureText(text).width);
-  }
 
   const NAME = 'data-frame-name';
   let design = null;  // the window as the build wrote it (app/window_design.cpp)
@@ -30,15 +22,21 @@ window.zellbildFrame = (function() {
 
   // What only the page's fonts can tell: a label's size to its caption (an empty caption measures
   // as one space, as the program's labels do). Until the fonts are in, a label sizes itself to its
-  // caption in whatever face shows. (Labels and the rules text keep the line height of their
-  // font, as the program's do where not arranged: an element's font resets the one it was given.)
+  // caption in whatever face shows. A label's text fills its height and the rules text has the
+  // face's lines, as in the program's window.
   function sizeText(fontsReady) {
     design.controls.forEach(function(control) {
       const shown = element(control.name);
-      if (!shown || control.kind !== 'label' || !control.autoSize) return;
+      if (shown && control.kind === 'memo') shown.style.lineHeight = lineHeight(control.fontPx) + 'px';
+      if (!shown || control.kind !== 'label') return;
+      if (!control.autoSize) {
+        shown.style.lineHeight = control.bounds.height + 'px';
+        return;
+      }
       const height = lineHeight(control.fontPx);
       control.box.height = control.bounds.height = height;
       shown.style.height = height + 'px';
+      shown.style.lineHeight = height + 'px';
       if (fontsReady) {
         control.box.width = control.bounds.width = textWidth(control.caption || ' ', control.fontPx, control.bold);
         shown.style.width = control.bounds.width + 'px';

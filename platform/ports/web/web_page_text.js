@@ -1,7 +1,7 @@
 // The board's text for the web port: clue texts measured and drawn into a paint box's pixels, on
-// the program's side of the page (web_program.js), which hands it cssFont (a height and boldness
-// as a CSS font of the shipped face).
-function zellbildBoardText(cssFont) {
+// the program's side of the page (web_program.js), which hands it the page's face
+// (web_page_font.js).
+function zellbildBoardText(font) {
   'use strict';
 
   let measureContext = null;
@@ -18,11 +18,9 @@ function zellbildBoardText(cssFont) {
     return measureContext;
   }
 
-  function textWidth(text, fontName, height, bold) {
-    const context = textContext();
-    context.font = cssFont(height, bold);
-    return Math.round(context.measureText(text).width);
-  }
+  function textWidth(text, fontName, height, bold) { return font.textWidth(text, height, bold); }
+
+  const cssFont = font.cssFont;
 
   // The coverage of a text in the shipped font, measured and drawn once per font and text: the
   // board draws the same few clue texts on every render.

@@ -365,7 +365,7 @@ function zellbildProgramSide(font, send) {
     setCaption: function(id, caption) { command('setCaption', id, caption); }
   };
 
-  return Object.assign(forwarded, zellbildBoardText(font.cssFont), {
+  return Object.assign(forwarded, zellbildBoardText(font), {
     receive: receive,
     wait: wait,
     yieldToBrowser: yieldToBrowser,
