@@ -219,24 +219,7 @@ function zellbildView() {
 
   function layout() {
     if (!page.window) return;
-    // The layout viewport: a phone's browser widens window.innerWidth to whatever overflows it.
-    const viewWidth = document.documentElement.clientWidth;
-    const viewHeight = document.documentElement.clientHeight;
-    const width = page.width, height = page.height + MENU_HEIGHT;
-    // The window keeps its design pixels; a viewport too small for it shows it scaled down as one
-    // picture, or on a small screen arranged for it. Pointer positions are mapped back from the
-    // element's box (see the paint box).
-    let scale = Math.min(1, viewWidth / width, viewHeight / height);
-    const boardScale =
-        arrangement.arrange(arrangementData(), { width: viewWidth, height: viewHeight, fitScale: scale });
-    if (boardScale > 0) {
-      page.window.style.transform = '';
-      scale = boardScale;
-    } else {
-      page.window.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-      page.window.style.left = Math.max(0, Math.floor((viewWidth - width * scale) / 2)) + 'px';
-      page.window.style.top = Math.max(0, Math.floor((viewHeight - height * scale) / 2)) + 'px';
-    }
+    const scale = arrangement.place(page.window, page.width, page.height + MENU_HEIGHT, arrangementData());
     // The paint boxes are drawn at the screen's pixels: the device-pixel ratio times the scale
     // they are shown at. A change reaches the program, which draws them anew.
     const nextPaintScale = (window.devicePixelRatio || 1) * scale;

@@ -271,5 +271,26 @@ function zellbildArrangement(marks) {
     if (sheet) sheet.textContent = '';
   }
 
-  return { arrange: arrange, dismantle: dismantle };
+  // Places a window of width x height design pixels (its menu bar included) in the layout
+  // viewport: arranged where its plan says so, otherwise whole, centred, and scaled down as one
+  // picture where the viewport is smaller (pointer positions are mapped back through the
+  // elements' boxes). `design` is the window's data as for arrange. Returns the scale its paint
+  // boxes show at: the board's when arranged, otherwise the window's.
+  function place(root, width, height, design) {
+    // The layout viewport: a phone's browser widens window.innerWidth to whatever overflows it.
+    const viewWidth = document.documentElement.clientWidth;
+    const viewHeight = document.documentElement.clientHeight;
+    const scale = Math.min(1, viewWidth / width, viewHeight / height);
+    const boardScale = arrange(design, { width: viewWidth, height: viewHeight, fitScale: scale });
+    if (boardScale > 0) {
+      root.style.transform = '';
+      return boardScale;
+    }
+    root.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+    root.style.left = Math.max(0, Math.floor((viewWidth - width * scale) / 2)) + 'px';
+    root.style.top = Math.max(0, Math.floor((viewHeight - height * scale) / 2)) + 'px';
+    return scale;
+  }
+
+  return { arrange: arrange, place: place, dismantle: dismantle };
 }

@@ -77,23 +77,8 @@ window.zellbildFrame = (function() {
     };
   }
 
-  // The window placed as web_page.js's layout places the program's: on a small screen arranged
-  // for it, otherwise whole, centred, and scaled down where the viewport is smaller.
-  function layout() {
-    const viewWidth = document.documentElement.clientWidth;
-    const viewHeight = document.documentElement.clientHeight;
-    const width = design.width, height = design.height + MENU_HEIGHT;
-    const scale = Math.min(1, viewWidth / width, viewHeight / height);
-    const boardScale =
-        arrangement.arrange(arrangementData(), { width: viewWidth, height: viewHeight, fitScale: scale });
-    if (boardScale > 0) {
-      root.style.transform = '';
-    } else {
-      root.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-      root.style.left = Math.max(0, Math.floor((viewWidth - width * scale) / 2)) + 'px';
-      root.style.top = Math.max(0, Math.floor((viewHeight - height * scale) / 2)) + 'px';
-    }
-  }
+  // The window placed as web_page.js's layout places the program's.
+  function layout() { arrangement.place(root, design.width, design.height + MENU_HEIGHT, arrangementData()); }
 
   function fontsReady() {
     try {
