@@ -152,27 +152,33 @@ function zellbildProgramSide(font, send) {
   function destroyWindow(id, ended) {
     timers.forEach(function(handle) { clearInterval(handle); });
     timers.clear();
+    faceCanvases.clear();
     queue.length = 0;
     command('destroyWindow', id, ended);
     flush(false);
   }
 
-  // A paint box's face: width x height device pixels, `scale` of them to a design pixel. The
-  // pixels are copied out of the program's memory, which the program goes on drawing into; in a
-  // worker they cross to the page as a picture the page only has to show.
+  // A paint box's face: width x height device pixels, `scale` of them to a design pixel. In a
+  // worker the pixels become a picture the page only has to show, made on a canvas kept for each
+  // paint box straight from the program's memory; on the page's thread they are copied out of it,
+  // since the program draws on while the page may show them a moment later.
+  const faceCanvases = new Map();  // component number -> the worker's canvas of its face
   function showPixels(id, pointer, width, height, scale) {
     if (width <= 0 || height <= 0) return;
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer.slice(pointer, pointer + width * height * 4));
-    const image = new ImageData(bytes, width, height);
-    if (typeof document === 'undefined') {
-      const canvas = new OffscreenCanvas(width, height);
-      canvas.getContext('2d').putImageData(image, 0, 0);
-      const picture = canvas.transferToImageBitmap();
-      transfer.push(picture);
-      command('showPixels', id, picture, scale);
-    } else {
-      command('showPixels', id, image, scale);
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4);
+    if (typeof document !== 'undefined') {
+      command('showPixels', id, new ImageData(pixels.slice(), width, height), scale);
+      return;
     }
+    let canvas = faceCanvases.get(id);
+    if (!canvas || canvas.width !== width || canvas.height !== height) {
+      canvas = new OffscreenCanvas(width, height);
+      faceCanvases.set(id, canvas);
+    }
+    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    const picture = canvas.transferToImageBitmap();
+    transfer.push(picture);
+    command('showPixels', id, picture, scale);
   }
 
   // ---- The boxes and file dialogs: the page shows them and answers each request
