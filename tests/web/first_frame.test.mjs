@@ -185,8 +185,8 @@ describe(`the page's first frame (${engine})`, () => {
            viewport.name} screen`,
        async () => {
          // Notes, as the page runs, whether the frame was arranged and a frame of the page
-         // rendered after that when the program is first asked for: its worker made (which loads
-         // and compiles it), or its WebAssembly compiled on the page.
+         // rendered after that when the program is first asked for: its worker told to start
+         // (which loads and compiles it), or its WebAssembly compiled on the page.
          const beforeLoad = () => {
            window.zellbildFrameSeen = { renderedSince: -1, atCompile: null, shifts: [] };
            // Chromium reports each shift of the page's layout (Firefox does not): the frame handing
@@ -224,10 +224,10 @@ describe(`the page's first frame (${engine})`, () => {
                return original.apply(this, args);
              };
            }
-           const PageWorker = window.Worker;
-           window.Worker = function(...args) {
-             askedFor();
-             return new PageWorker(...args);
+           const post = Worker.prototype.postMessage;
+           Worker.prototype.postMessage = function(message, ...rest) {
+             if (message && message.type === 'start') askedFor();
+             return post.call(this, message, ...rest);
            };
          };
          const tab = await openGame(session.browser, urlOf(page), { beforeLoad, viewport });

@@ -77,7 +77,7 @@ SINGLE_FILE_LOADER = """zellbildAfterFirstFrame(function () {
     block.remove();
     return { packed: text };
   }
-  zellbildStartProgram({ script: packed('zb-script'), wasm: packed('zb-wasm') });
+  zellbildProgram.start({ script: packed('zb-script'), wasm: packed('zb-wasm') });
 });"""
 
 
@@ -85,7 +85,7 @@ SINGLE_FILE_LOADER = """zellbildAfterFirstFrame(function () {
 # named by their contents, fetched from the server (or the service worker's cache) by the program's
 # worker.
 SITE_LOADER = """zellbildAfterFirstFrame(function () {
-  zellbildStartProgram({ script: { url: @SCRIPT_NAME@ }, wasm: { url: @WASM_NAME@ } });
+  zellbildProgram.start({ script: { url: @SCRIPT_NAME@ }, wasm: { url: @WASM_NAME@ } });
 });"""
 
 

@@ -65,7 +65,9 @@ function zellbildView() {
   let applying = false;
 
   // The program's side to send to: the worker, or (where the program runs on this thread) its
-  // side's receive.
+  // side's receive. Returns the scale the paint boxes will show at where the first frame already
+  // tells (its window is arranged as the program's will be), otherwise 0: the program then waits
+  // for its window's layout before it draws.
   function connect(send) {
     if (!sendToProgram) {
       // The focus moved by the user (a click, Tab): the program reads keys for the control that
@@ -74,6 +76,9 @@ function zellbildView() {
       document.addEventListener('focusout', reportFocus);
     }
     sendToProgram = send;
+    const frameScale = window.zellbildFrame ? window.zellbildFrame.paintScale() : 0;
+    if (frameScale > 0) paintScale = frameScale;
+    return frameScale;
   }
 
   // An event for the program's queue.

@@ -78,7 +78,12 @@ window.zellbildFrame = (function() {
   }
 
   // The window placed as web_page.js's layout places the program's.
-  function layout() { arrangement.place(root, design.width, design.height + MENU_HEIGHT, arrangementData()); }
+  let scale = 0;  // the scale the frame shows the window's paint boxes at
+  function layout() { scale = arrangement.place(root, design.width, design.height + MENU_HEIGHT, arrangementData()); }
+
+  // Device pixels per design pixel of the board as the frame shows it, which the program's window
+  // takes over; 0 where the frame does not show.
+  function paintScale() { return root && !root.hidden ? (window.devicePixelRatio || 1) * scale : 0; }
 
   function fontsReady() {
     try {
@@ -122,5 +127,5 @@ window.zellbildFrame = (function() {
     window.removeEventListener('resize', layout);
   }
 
-  return { show: show, hide: hide };
+  return { show: show, hide: hide, paintScale: paintScale };
 })();

@@ -64,10 +64,11 @@ function zellbildLoadProgram(source) {
 }
 
 // The script the program's worker starts with. It answers the page's message 'start' (where the
-// program comes from and the shipped fonts' bytes): 'unable' where the worker cannot draw text
-// (then the page runs the program itself), 'failed' with a notice where the program cannot be
-// loaded, otherwise it runs the program's script, which takes over its messages
-// (web_program.js); messages that come before are kept for it.
+// program comes from, the shipped fonts' bytes and the paint boxes' scale where the page knows
+// it): 'unable' where the worker cannot draw text (then the page runs the program itself),
+// 'failed' with a notice where the program cannot be loaded, otherwise it runs the program's
+// script, which takes over its messages (web_program.js); messages that come before are kept for
+// it.
 function zellbildWorkerStart(loadProgram) {
   'use strict';
   self.zellbildEarlyMessages = [];
@@ -87,17 +88,22 @@ function zellbildWorkerStart(loadProgram) {
     const failed = function(notice) { self.postMessage({ type: 'failed', notice: String(notice) }); };
     program.module.catch(failed);
     program.code.then(function(code) {
-      self.zellbildProgramStart = { module: program.module, fonts: message.fonts };
+      self.zellbildProgramStart = { module: program.module, fonts: message.fonts, paintScale: message.paintScale };
       self.postMessage({ type: 'ready' });
       importScripts(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
     }, failed);
   };
 }
 
-function zellbildStartProgram(source) {
+// The program's start: its worker is made as soon as the page's scripts run, so that its thread is
+// up once the first frame is painted, but it asks for nothing until start(source) after that frame.
+const zellbildProgram = (function() {
   'use strict';
 
-  if (window.zellbildStartFailed) return;  // the page has said why already
+  let worker = null;
+  let source = null;         // where the program comes from, once started
+  let ready = false;         // the worker runs the program's script
+  let workerFailed = false;  // the worker could not run its start, before the program was started
 
   function cannotStart(notice) {
     if (typeof notice === 'string') {
@@ -108,6 +114,8 @@ function zellbildStartProgram(source) {
   }
 
   function onMainThread() {
+    if (worker) worker.terminate();
+    worker = null;
     const program = zellbildLoadProgram(source);
     window.zellbildProgramStart = { module: program.module };
     program.module.catch(cannotStart);
@@ -118,47 +126,69 @@ function zellbildStartProgram(source) {
     }, cannotStart);
   }
 
-  if (typeof Worker !== 'function') return onMainThread();
-  let worker;
-  try {
-    const starter = '(' + zellbildWorkerStart + ')(' + zellbildLoadProgram + ');';
-    worker = new Worker(URL.createObjectURL(new Blob([starter], { type: 'text/javascript' })));
-  } catch (error) {
-    return onMainThread();
-  }
-  let ready = false;
-  const giveUp = function() {
-    worker.terminate();
-    onMainThread();
-  };
-  worker.onmessage = function(event) {
-    const message = event.data;
-    if (message.type === 'ready') {
-      ready = true;
-    } else if (message.type === 'unable') {
-      giveUp();
-    } else if (message.type === 'failed') {
-      worker.terminate();
-      cannotStart(message.notice);
+  // A worker that cannot draw, or could not even run its start, leaves the program to the main
+  // thread.
+  function giveUp() {
+    if (source) {
+      onMainThread();
     } else {
-      ZellbildView.receive(message);
+      workerFailed = true;
     }
-  };
-  worker.onerror = function(event) {
-    event.preventDefault();
-    // A worker that could not even run its start leaves the program to the main thread.
-    if (!ready) return giveUp();
-    ZellbildView.programAborted();
-  };
-  ZellbildView.connect(function(message) { worker.postMessage(message); });
-  // A worker made from a Blob resolves no address of the page's own: the site's files go by their
-  // whole address. The fonts' bytes are copies: the page keeps its own.
-  const whole = function(part) { return part.url ? { url: new URL(part.url, document.baseURI).href } : part; };
-  const fonts = (window.zellbildFontData ||
-                 []).map(function(face) { return { weight: face.weight, bytes: face.bytes.slice() }; });
-  worker.postMessage(
-      { type: 'start', source: { script: whole(source.script), wasm: whole(source.wasm) }, fonts: fonts });
-}
+  }
+
+  function makeWorker() {
+    if (typeof Worker !== 'function') return;
+    try {
+      const starter = '(' + zellbildWorkerStart + ')(' + zellbildLoadProgram + ');';
+      worker = new Worker(URL.createObjectURL(new Blob([starter], { type: 'text/javascript' })));
+    } catch (error) {
+      worker = null;
+      return;
+    }
+    worker.onmessage = function(event) {
+      const message = event.data;
+      if (message.type === 'ready') {
+        ready = true;
+      } else if (message.type === 'unable') {
+        giveUp();
+      } else if (message.type === 'failed') {
+        worker.terminate();
+        cannotStart(message.notice);
+      } else {
+        ZellbildView.receive(message);
+      }
+    };
+    worker.onerror = function(event) {
+      event.preventDefault();
+      if (ready) {
+        ZellbildView.programAborted();
+      } else {
+        giveUp();
+      }
+    };
+  }
+
+  function start(programSource) {
+    if (window.zellbildStartFailed || source) return;  // the page has said why already, or started
+    source = programSource;
+    if (!worker || workerFailed) return onMainThread();
+    const paintScale = ZellbildView.connect(function(message) { worker.postMessage(message); });
+    // A worker made from a Blob resolves no address of the page's own: the site's files go by
+    // their whole address. The fonts' bytes are copies: the page keeps its own.
+    const whole = function(part) { return part.url ? { url: new URL(part.url, document.baseURI).href } : part; };
+    const fonts = (window.zellbildFontData ||
+                   []).map(function(face) { return { weight: face.weight, bytes: face.bytes.slice() }; });
+    worker.postMessage({
+      type: 'start',
+      source: { script: whole(source.script), wasm: whole(source.wasm) },
+      fonts: fonts,
+      paintScale: paintScale
+    });
+  }
+
+  if (!window.zellbildStartFailed) makeWorker();
+  return { start: start };
+})();
 
 // Runs `load` once the page's first frame is on the screen, so the program's script and
 // WebAssembly are asked for only after it. A page opened in the background paints no frame until

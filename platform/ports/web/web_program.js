@@ -9,7 +9,9 @@
 //
 // `send(message, transfer)` hands a message to the page's side; the page's side answers through
 // `receive(message)` of the object made here. The messages both ways are listed in web_page.js.
-function zellbildProgramSide(font, send) {
+// `startScale` is the scale the page will show the paint boxes at, where it knows it before the
+// program's window exists (its first frame shows them), otherwise 0.
+function zellbildProgramSide(font, send, startScale) {
   'use strict';
 
   const EVENT = ZellbildPageContract.event;
@@ -23,13 +25,13 @@ function zellbildProgramSide(font, send) {
   let transfer = [];  // the pictures of those commands, handed over rather than copied
   let batches = 0;    // the number of the last batch sent
   let sentPopped = 0, sentIdle = false;
-  let focused = -1;            // the component with the keyboard focus, as the page last said
-  let focusBatch = 0;          // the batch with the program's last move of the focus
-  let paintScale = 1;          // device pixels per design pixel of the paint boxes on the screen
-  let shown = null;            // resolves the program's wait for its window to be laid out
-  const saves = new Map();     // request number -> resolves the wait for a save's delivery
-  const timers = new Map();    // component number -> interval handle
-  const requests = new Map();  // request number -> { done, result, opens }
+  let focused = -1;                                  // the component with the keyboard focus, as the page last said
+  let focusBatch = 0;                                // the batch with the program's last move of the focus
+  let paintScale = startScale > 0 ? startScale : 1;  // device pixels per design pixel of the paint boxes
+  let shown = null;                                  // resolves the program's wait for its window to be laid out
+  const saves = new Map();                           // request number -> resolves the wait for a save's delivery
+  const timers = new Map();                          // component number -> interval handle
+  const requests = new Map();                        // request number -> { done, result, opens }
   let nextRequest = 1;
 
   // ---- The batches
@@ -125,11 +127,13 @@ function zellbildProgramSide(font, send) {
   }
 
   // The program's window is made and laid out on the page; the wait ends with the scale the page
-  // shows its paint boxes at, so the first board is drawn at the screen's pixels at once.
+  // shows its paint boxes at, so the first board is drawn at the screen's pixels at once. Where
+  // the page told it at the start, the program draws while the page lays the window out (a scale
+  // that turns out otherwise comes as a message of its own).
   function showWindow(id, focusId) {
     command('showWindow', id);
     if (focusId >= 0) focusComponent(focusId);
-    const laidOut = new Promise(function(resolve) { shown = resolve; });
+    const laidOut = startScale > 0 ? Promise.resolve(paintScale) : new Promise(function(resolve) { shown = resolve; });
     flush(false);
     return laidOut;
   }
@@ -320,8 +324,8 @@ function zellbildProgramSide(font, send) {
         push({ kind: RESCALE, seq: message.seq });
         break;
       case 'shown':
-        paintScale = message.scale;
         if (shown) {
+          paintScale = message.scale;
           const resolve = shown;
           shown = null;
           resolve(paintScale);
@@ -411,11 +415,13 @@ const ZellbildPage = (function() {
   'use strict';
   const font = zellbildFont();
   if (typeof document !== 'undefined') {
-    const side = zellbildProgramSide(font, function(message) { ZellbildView.receive(message); });
-    ZellbildView.connect(side.receive);
+    let side = null;
+    const startScale = ZellbildView.connect(function(message) { side.receive(message); });
+    side = zellbildProgramSide(font, function(message) { ZellbildView.receive(message); }, startScale);
     return side;
   }
-  const side = zellbildProgramSide(font, function(message, transfer) { self.postMessage(message, transfer); });
+  const side = zellbildProgramSide(
+      font, function(message, transfer) { self.postMessage(message, transfer); }, self.zellbildProgramStart.paintScale);
   self.onmessage = function(event) { side.receive(event.data); };
   self.zellbildEarlyMessages.forEach(side.receive);
   self.zellbildEarlyMessages = [];
