@@ -226,7 +226,7 @@ describe(`the page's first frame (${engine})`, () => {
            }
            const post = Worker.prototype.postMessage;
            Worker.prototype.postMessage = function(message, ...rest) {
-             if (message && message.type === 'start') askedFor();
+             if (message && message.type === ZellbildPageContract.message.Start) askedFor();
              return post.call(this, message, ...rest);
            };
          };

@@ -18,6 +18,7 @@ function zellbildView() {
   const ALIGN = ZellbildPageContract.align;
   const KEY_CODES = ZellbildPageContract.key;
   const PRESS = EVENT.Press, KEY = EVENT.Key, CLICK = EVENT.Click, MENU = EVENT.Menu, POINTER_DOWN = EVENT.PointerDown;
+  const MESSAGE = ZellbildPageContract.message;
 
   const font = zellbildFont();
   const cssFont = font.cssFont, lineHeight = font.lineHeight;
@@ -41,21 +42,23 @@ function zellbildView() {
 
   // ---- The program's side: messages both ways
   //
+  // Each message's type is one of the page contract's kinds of message (web_page_contract.txt).
   // To the program's side (web_program.js), each through sendToProgram:
-  //   { type: 'event', seq, event }   an event for the program's queue (kind, target, button, x,
-  //                                   y, shift of the page contract's event record)
-  //   { type: 'focus', id, applied }  the component with the focus now, after the page applied
-  //                                   batch number `applied`
-  //   { type: 'scale', seq, scale }   the page shows the paint boxes at another scale
-  //   { type: 'shown', scale }        the program's window is laid out, its paint boxes at `scale`
-  //   { type: 'answer', seq, id, result, bytes }  a box's or dialog's answer (a chosen file's
-  //                                   name and bytes)
-  //   { type: 'saved', id, ok }       a saved file is in the browser's hands, or could not be
+  //   Event { seq, event }        an event for the program's queue (kind, target, button, x, y,
+  //                               shift of the page contract's event record)
+  //   Focus { id, applied }       the component with the focus now, after the page applied batch
+  //                               number `applied`
+  //   Scale { seq, scale }        the page shows the paint boxes at another scale
+  //   Shown { scale }             the program's window is laid out, its paint boxes at `scale`
+  //   Answer { seq, id, result, bytes }  a box's or dialog's answer (a chosen file's name, bytes)
+  //   Saved { id, ok }            a saved file is in the browser's hands, or could not be
   // From it (receive):
-  //   { type: 'batch', number, commands, popped, idle }  commands ([name, ...arguments]) for the
-  //                                   page to carry out in order, the number of the last event the
-  //                                   program has read, and whether it waits with nothing to do
-  //   { type: 'aborted' }             the program cannot go on
+  //   Batch { number, commands, popped, idle }  commands ([name, ...arguments]) for the page to
+  //                               carry out in order, the number of the last event the program
+  //                               has read, and whether it waits with nothing to do
+  //   Aborted                     the program cannot go on
+  // Events, scales and answers are numbered in the order they are sent (seq), so the page knows
+  // which the program has read.
 
   let sendToProgram = null;
   let sentEvents = 0;  // the number of the last event sent
@@ -86,7 +89,7 @@ function zellbildView() {
     const seq = ++sentEvents;
     if (event.kind === KEY) keysSent.push({ seq: seq, x: event.x, shift: event.shift });
     program.idle = false;
-    sendToProgram({ type: 'event', seq: seq, event: event });
+    sendToProgram({ type: MESSAGE.Event, seq: seq, event: event });
   }
 
   // Tells the program which component has the focus, once the page has settled it.
@@ -95,7 +98,7 @@ function zellbildView() {
     const id = focusedId();
     if (id === reportedFocus) return;
     reportedFocus = id;
-    sendToProgram({ type: 'focus', id: id, applied: program.applied });
+    sendToProgram({ type: MESSAGE.Focus, id: id, applied: program.applied });
   }
 
   const COMMANDS = {
@@ -132,11 +135,11 @@ function zellbildView() {
   later.port1.onmessage = function() { pump(); };
 
   function receive(message) {
-    if (message.type === 'aborted') {
+    if (message.type === MESSAGE.Aborted) {
       programAborted();
       return;
     }
-    if (message.type !== 'batch') return;
+    if (message.type !== MESSAGE.Batch) return;
     pending.push({ message: message, next: 0 });
     if (!pumping) pump();
   }
@@ -230,7 +233,7 @@ function zellbildView() {
     const nextPaintScale = (window.devicePixelRatio || 1) * scale;
     if (nextPaintScale !== paintScale) {
       paintScale = nextPaintScale;
-      if (designs.size > 0) sendToProgram({ type: 'scale', seq: ++sentEvents, scale: paintScale });
+      if (designs.size > 0) sendToProgram({ type: MESSAGE.Scale, seq: ++sentEvents, scale: paintScale });
     }
   }
 
@@ -638,11 +641,11 @@ function zellbildView() {
   // boxes.
   function windowShown(id) {
     showWindow(id);
-    sendToProgram({ type: 'shown', scale: paintScale });
+    sendToProgram({ type: MESSAGE.Shown, scale: paintScale });
   }
 
   const dialogs = zellbildDialogs(modal, function(message) {
-    if (message.type === 'answer') message.seq = ++sentEvents;
+    if (message.type === MESSAGE.Answer) message.seq = ++sentEvents;
     program.idle = false;
     sendToProgram(message);
   });

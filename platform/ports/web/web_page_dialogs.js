@@ -2,8 +2,8 @@
 // choosers, the name dialog and downloads. The program's side (web_program.js) numbers each
 // request and keeps its answer. Made by web_page.js, which hands it modal (the count of dialogs
 // open, which hold back the window's shortcuts) and reply, which sends the program's side a
-// message: { type: 'answer', id, result, bytes } when a request has its answer, { type: 'saved',
-// id, ok } when a saved file is delivered.
+// message: an Answer { id, result, bytes } when a request has its answer, Saved { id, ok } when a
+// saved file is delivered (the kinds of message of web_page_contract.txt).
 function zellbildDialogs(modal, reply) {
   'use strict';
 
@@ -20,7 +20,7 @@ function zellbildDialogs(modal, reply) {
     request.done = true;
     if (!request.handle) requests.delete(id);
     --modal.count;
-    reply({ type: 'answer', id: id, result: result, bytes: bytes || null });
+    reply({ type: ZellbildPageContract.message.Answer, id: id, result: result, bytes: bytes || null });
   }
 
   const STOP_ICON = '<svg class="zb-icon" viewBox="0 0 32 32" width="32" height="32" aria-hidden="true">' +
@@ -226,7 +226,7 @@ function zellbildDialogs(modal, reply) {
   function deliverSave(id, bytes, name) {
     const request = requests.get(id);
     requests.delete(id);
-    const delivered = function(ok) { reply({ type: 'saved', id: id, ok: ok }); };
+    const delivered = function(ok) { reply({ type: ZellbildPageContract.message.Saved, id: id, ok: ok }); };
     if (!request || !request.handle) {
       download(bytes, name);
       delivered(true);

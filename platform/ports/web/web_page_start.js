@@ -63,33 +63,33 @@ function zellbildLoadProgram(source) {
   return { code: code, module: module };
 }
 
-// The script the program's worker starts with. It answers the page's message 'start' (where the
+// The script the program's worker starts with. It answers the page's message Start (where the
 // program comes from, the shipped fonts' bytes and the paint boxes' scale where the page knows
-// it): 'unable' where the worker cannot draw text (then the page runs the program itself),
-// 'failed' with a notice where the program cannot be loaded, otherwise it runs the program's
+// it): Unable where the worker cannot draw text (then the page runs the program itself),
+// Failed with a notice where the program cannot be loaded, otherwise it runs the program's
 // script, which takes over its messages (web_program.js); messages that come before are kept for
 // it.
-function zellbildWorkerStart(loadProgram) {
+function zellbildWorkerStart(loadProgram, MESSAGE) {
   'use strict';
   self.zellbildEarlyMessages = [];
   self.onmessage = function(event) {
     const message = event.data;
-    if (message.type !== 'start') {
+    if (message.type !== MESSAGE.Start) {
       self.zellbildEarlyMessages.push(message);
       return;
     }
     const able = typeof OffscreenCanvas === 'function' && typeof FontFace === 'function' && !!self.fonts &&
         !!new OffscreenCanvas(1, 1).getContext('2d');
     if (!able) {
-      self.postMessage({ type: 'unable' });
+      self.postMessage({ type: MESSAGE.Unable });
       return;
     }
     const program = loadProgram(message.source);
-    const failed = function(notice) { self.postMessage({ type: 'failed', notice: String(notice) }); };
+    const failed = function(notice) { self.postMessage({ type: MESSAGE.Failed, notice: String(notice) }); };
     program.module.catch(failed);
     program.code.then(function(code) {
       self.zellbildProgramStart = { module: program.module, fonts: message.fonts, paintScale: message.paintScale };
-      self.postMessage({ type: 'ready' });
+      self.postMessage({ type: MESSAGE.Ready });
       importScripts(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
     }, failed);
   };
@@ -99,6 +99,8 @@ function zellbildWorkerStart(loadProgram) {
 // up once the first frame is painted, but it asks for nothing until start(source) after that frame.
 const zellbildProgram = (function() {
   'use strict';
+
+  const MESSAGE = ZellbildPageContract.message;
 
   let worker = null;
   let source = null;         // where the program comes from, once started
@@ -139,7 +141,7 @@ const zellbildProgram = (function() {
   function makeWorker() {
     if (typeof Worker !== 'function') return;
     try {
-      const starter = '(' + zellbildWorkerStart + ')(' + zellbildLoadProgram + ');';
+      const starter = '(' + zellbildWorkerStart + ')(' + zellbildLoadProgram + ', ' + JSON.stringify(MESSAGE) + ');';
       worker = new Worker(URL.createObjectURL(new Blob([starter], { type: 'text/javascript' })));
     } catch (error) {
       worker = null;
@@ -147,11 +149,11 @@ const zellbildProgram = (function() {
     }
     worker.onmessage = function(event) {
       const message = event.data;
-      if (message.type === 'ready') {
+      if (message.type === MESSAGE.Ready) {
         ready = true;
-      } else if (message.type === 'unable') {
+      } else if (message.type === MESSAGE.Unable) {
         giveUp();
-      } else if (message.type === 'failed') {
+      } else if (message.type === MESSAGE.Failed) {
         worker.terminate();
         cannotStart(message.notice);
       } else {
@@ -179,7 +181,7 @@ const zellbildProgram = (function() {
     const fonts = (window.zellbildFontData ||
                    []).map(function(face) { return { weight: face.weight, bytes: face.bytes.slice() }; });
     worker.postMessage({
-      type: 'start',
+      type: MESSAGE.Start,
       source: { script: whole(source.script), wasm: whole(source.wasm) },
       fonts: fonts,
       paintScale: paintScale

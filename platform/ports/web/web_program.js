@@ -17,6 +17,7 @@ function zellbildProgramSide(font, send, startScale) {
   const EVENT = ZellbildPageContract.event;
   const EVENT_RECORD = ZellbildPageContract.eventRecord;
   const KEY = EVENT.Key, TICK = EVENT.Tick, WAKE = EVENT.Wake, RESCALE = EVENT.Rescale;
+  const MESSAGE = ZellbildPageContract.message;
 
   const queue = [];
   let waiter = null;  // resolves the program's wait
@@ -42,7 +43,7 @@ function zellbildProgramSide(font, send, startScale) {
   // program now waits with nothing to do (idle: it waits without a timeout and its queue is empty).
   function flush(idle) {
     if (commands.length === 0 && popped === sentPopped && idle === sentIdle) return;
-    const batch = { type: 'batch', number: ++batches, commands: commands, popped: popped, idle: idle };
+    const batch = { type: MESSAGE.Batch, number: ++batches, commands: commands, popped: popped, idle: idle };
     const pictures = transfer;
     commands = [];
     transfer = [];
@@ -312,18 +313,18 @@ function zellbildProgramSide(font, send, startScale) {
 
   function receive(message) {
     switch (message.type) {
-      case 'event':
+      case MESSAGE.Event:
         push(Object.assign({ seq: message.seq }, message.event));
         break;
-      case 'focus':
+      case MESSAGE.Focus:
         // A report from before the page applied the program's last move of the focus is stale.
         if (message.applied >= focusBatch) focused = message.id;
         break;
-      case 'scale':
+      case MESSAGE.Scale:
         paintScale = message.scale;
         push({ kind: RESCALE, seq: message.seq });
         break;
-      case 'shown':
+      case MESSAGE.Shown:
         if (shown) {
           paintScale = message.scale;
           const resolve = shown;
@@ -331,10 +332,10 @@ function zellbildProgramSide(font, send, startScale) {
           resolve(paintScale);
         }
         break;
-      case 'answer':
+      case MESSAGE.Answer:
         answer(message);
         break;
-      case 'saved': {
+      case MESSAGE.Saved: {
         const resolve = saves.get(message.id);
         saves.delete(message.id);
         if (resolve) resolve(message.ok ? 1 : 0);
@@ -402,7 +403,7 @@ function zellbildProgramSide(font, send, startScale) {
     // The program could not go on: the page says so.
     aborted: function() {
       flush(false);
-      send({ type: 'aborted' }, []);
+      send({ type: MESSAGE.Aborted }, []);
     }
   });
 }
