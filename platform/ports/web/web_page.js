@@ -65,7 +65,7 @@ function zellbildView() {
   const program = { popped: 0, idle: false, applied: 0 };
   let keysSent = [];  // the keys sent that the program has not read: { seq, x, shift }
   let reportedFocus = -1;
-  let applying = false;
+  let applying = false;  // a batch is being carried out: the focus moves are the program's
 
   // The program's side to send to: the worker, or (where the program runs on this thread) its
   // side's receive. Returns the scale the paint boxes will show at where the first frame already
