@@ -237,6 +237,8 @@ export async function openGame(browser, url, {beforeLoad, viewport, programOnMai
       workers.push(worker);
       return worker;
     };
+    // Workers made through it are the browser's own, with their own prototype.
+    window.Worker.prototype = PageWorker.prototype;
   }, frozenEpochMs, programOnMainThread);
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(url);
