@@ -17,19 +17,26 @@ function zellbildFont() {
   // text's 25 lines out of its box.
   function lineHeight(fontHeight) { return Math.round(fontHeight * 1.1641); }
 
+  // A small canvas of its own to measure or draw text on. A worker has no document, only its own
+  // canvases; an older browser on the main thread has no OffscreenCanvas.
+  function textCanvas(options) {
+    const canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
+    return canvas.getContext('2d', options);
+  }
+
   // A text's width in whole pixels, as the program sizes a label to its caption.
   let measureContext = null;
   function textWidth(text, height, bold) {
-    if (!measureContext) {
-      // A worker has no document, only its own canvases; an older browser on the main thread has
-      // no OffscreenCanvas.
-      const canvas =
-          typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
-      measureContext = canvas.getContext('2d');
-    }
+    if (!measureContext) measureContext = textCanvas();
     measureContext.font = cssFont(height, bold);
     return Math.round(measureContext.measureText(text).width);
   }
 
-  return { familyName: FAMILY_NAME, cssFont: cssFont, lineHeight: lineHeight, textWidth: textWidth };
+  return {
+    familyName: FAMILY_NAME,
+    cssFont: cssFont,
+    lineHeight: lineHeight,
+    textWidth: textWidth,
+    textCanvas: textCanvas
+  };
 }

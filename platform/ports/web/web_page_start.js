@@ -10,8 +10,8 @@
 
 // The program's script as text and its compiled WebAssembly, both promises that fail with the
 // notice to show. Runs in the worker and, for a browser without one that can draw, on the page: it
-// refers to nothing outside itself.
-function zellbildLoadProgram(source) {
+// refers to nothing outside itself, and is handed the page's base64 decoder (page.html.in).
+function zellbildLoadProgram(source, decodeBase64) {
   'use strict';
 
   function missing(url) {
@@ -34,14 +34,7 @@ function zellbildLoadProgram(source) {
       throw 'Zellbild kann in diesem Browser nicht starten: Er entpackt keine gzip-Daten (DecompressionStream). ' +
           'Bitte \u00f6ffnen Sie die Seite in einem aktuellen Browser.';
     }
-    let bytes;
-    if (typeof Uint8Array.fromBase64 === 'function') {
-      bytes = Uint8Array.fromBase64(packed);
-    } else {
-      const binary = atob(packed);
-      bytes = new Uint8Array(binary.length);
-      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    }
+    const bytes = decodeBase64(packed);
     return new Response(new Response(bytes).body.pipeThrough(new DecompressionStream('gzip')));
   }
 
@@ -69,7 +62,7 @@ function zellbildLoadProgram(source) {
 // Failed with a notice where the program cannot be loaded, otherwise it runs the program's
 // script, which takes over its messages (web_program.js); messages that come before are kept for
 // it.
-function zellbildWorkerStart(loadProgram, MESSAGE) {
+function zellbildWorkerStart(loadProgram, MESSAGE, decodeBase64) {
   'use strict';
   self.zellbildEarlyMessages = [];
   self.onmessage = function(event) {
@@ -84,7 +77,7 @@ function zellbildWorkerStart(loadProgram, MESSAGE) {
       self.postMessage({ type: MESSAGE.Unable });
       return;
     }
-    const program = loadProgram(message.source);
+    const program = loadProgram(message.source, decodeBase64);
     const failed = function(notice) { self.postMessage({ type: MESSAGE.Failed, notice: String(notice) }); };
     program.module.catch(failed);
     program.code.then(function(code) {
@@ -118,7 +111,7 @@ const zellbildProgram = (function() {
   function onMainThread() {
     if (worker) worker.terminate();
     worker = null;
-    const program = zellbildLoadProgram(source);
+    const program = zellbildLoadProgram(source, window.zellbildDecodeBase64);
     window.zellbildProgramStart = { module: program.module };
     program.module.catch(cannotStart);
     program.code.then(function(text) {
@@ -141,7 +134,8 @@ const zellbildProgram = (function() {
   function makeWorker() {
     if (typeof Worker !== 'function') return;
     try {
-      const starter = '(' + zellbildWorkerStart + ')(' + zellbildLoadProgram + ', ' + JSON.stringify(MESSAGE) + ');';
+      const starter = '(' + zellbildWorkerStart + ')(' + zellbildLoadProgram + ', ' + JSON.stringify(MESSAGE) + ', ' +
+          window.zellbildDecodeBase64 + ');';
       worker = new Worker(URL.createObjectURL(new Blob([starter], { type: 'text/javascript' })));
     } catch (error) {
       worker = null;

@@ -4,18 +4,12 @@
 function zellbildBoardText(font) {
   'use strict';
 
-  let measureContext = null;
+  let glyphContext = null;  // the canvas the glyphs are drawn on and read back from
   const glyphCache = new Map();
 
   function textContext() {
-    if (!measureContext) {
-      // A worker has no document, only its own canvases; an older browser on the main thread has
-      // no OffscreenCanvas.
-      const canvas =
-          typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas');
-      measureContext = canvas.getContext('2d', { willReadFrequently: true });
-    }
-    return measureContext;
+    if (!glyphContext) glyphContext = font.textCanvas({ willReadFrequently: true });
+    return glyphContext;
   }
 
   function textWidth(text, fontName, height, bold) { return font.textWidth(text, height, bold); }
